@@ -1,0 +1,98 @@
+// The worksheet: formula, function and variable tables, the token record and their limits.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+inline constexpr int MaxFormulas = 200;
+inline constexpr int MaxFunctions = 200;
+inline constexpr int MaxVariables = 200;
+inline constexpr int MaxParams = 10;
+inline constexpr int MaxNameLen = 10;
+inline constexpr int MaxTokens = 200;
+inline constexpr int MaxLineLen = 200;
+
+// A fixed name field: at most 10 characters and a terminating NUL.
+using NameField = std::array<char, MaxNameLen + 1>;
+
+// Copies at most MaxNameLen characters of `name` into `field`, NUL-terminated.
+void setName(NameField& field, std::string_view name);
+// The text of a name field.
+inline std::string_view nameOf(const NameField& field) { return std::string_view(field.data()); }
+
+// One element of a formula or function body. `index` is used by 'v', 'f' and 's' tokens,
+// `value` by 'n' tokens; operator tokens carry 0.0.
+struct Token {
+  double value;
+  int16_t index;
+  char kind;
+};
+
+// A heap text owned by its record; null means no text.
+using HeapText = std::unique_ptr<char[]>;
+// A heap token array owned by its record; null means no tokens.
+using HeapTokens = std::unique_ptr<Token[]>;
+
+// Allocates a copy of `text`; false when no memory could be had.
+bool makeHeapText(HeapText& out, std::string_view text);
+// Allocates `count` tokens copied from `tokens`; count 0 gives null and succeeds.
+bool makeHeapTokens(HeapTokens& out, const Token* tokens, int count);
+
+struct Formula {
+  HeapTokens tokens;
+  int16_t tokenCount = 0;
+  int16_t targetVariable = -1;
+  int16_t refCount = 0;
+  uint8_t active = 0;
+  HeapText resultText;
+  HeapText inputText;
+};
+
+struct CustomFunction {
+  HeapTokens tokens;
+  int16_t tokenCount = 0;
+  int16_t paramCount = 0;
+  uint8_t inUse = 0;
+  NameField name{};
+  std::array<NameField, MaxParams> params{};
+  HeapText definitionText;
+};
+
+struct Variable {
+  uint8_t known = 0;
+  uint8_t inUse = 0;
+  NameField name{};
+  double value = 0.0;
+};
+
+extern std::array<Formula, MaxFormulas> FormulaTable;
+extern std::array<CustomFunction, MaxFunctions> FunctionTable;
+extern std::array<Variable, MaxVariables> VariableTable;
+extern int16_t lastFormula;
+extern int16_t functionCount;
+extern int16_t variableCount;
+
+// The tokens of the line being parsed or the expression being evaluated at top level.
+extern std::array<Token, MaxTokens> workTokens;
+// Names of the 'v' and 'f' tokens of the line being parsed, by token position.
+extern std::array<NameField, MaxTokens> workNames;
+
+// Empties the worksheet and releases every block it owns.
+void clearAll();
+// Releases the blocks a formula owns and marks the slot free.
+void releaseFormula(Formula& f);
+// Releases the blocks a function owns and marks the slot free.
+void releaseFunction(CustomFunction& f);
+// Slot of the used variable named `name`, or -1.
+int findVariable(std::string_view name);
+// Slot of variable `name`, created unknown in the first free slot when new; -1 when the table is full.
+int useVariable(std::string_view name);
+// Slot of the custom function named `name`, or -1.
+int findFunction(std::string_view name);
+// Lowest free function slot, or -1.
+int firstFreeFunction();
+// Takes the next formula slot (lastFormula + 1) and marks it active.
+int appendFormula();
+// Frees slot lastFormula again and releases its blocks.
+void dropLastFormula();
