@@ -1,6 +1,7 @@
 // The help file shown by F1: fits the viewer's pages and covers every function and command word.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -61,6 +62,16 @@ bool isRule(const std::string& line) {
   return line.size() >= 3 && line.find_first_not_of('-') == std::string::npos;
 }
 
+// Whether `word` stands in `text` on its own, not as the tail of a longer name (sin in asin).
+bool containsWord(const std::string& text, const std::string& word) {
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    if (at == 0) return true;
+    char before = text[at - 1];
+    if (!std::isalnum(static_cast<unsigned char>(before)) && before != '_') return true;
+  }
+  return false;
+}
+
 bool anyLineStartsWith(const std::vector<std::string>& lines, const std::string& start) {
   for (const auto& l : lines)
     if (l.compare(0, start.size(), start) == 0) return true;
@@ -92,7 +103,7 @@ TEST_F(HelpFileTest, EveryInternalFunctionIsShownWithItsArguments) {
   for (const InternalFunction& fn : InternalFunctionTable) {
     std::string hint = fn.hint;
     std::string call = std::string(fn.name) + hint.substr(0, hint.find(')') + 1);
-    EXPECT_NE(helpText().raw.find(call), std::string::npos) << "no entry for " << call;
+    EXPECT_TRUE(containsWord(helpText().raw, call)) << "no entry for " << call;
   }
 }
 
