@@ -1,0 +1,7 @@
+// Saving and loading a whole worksheet in the binary data file.
+#pragma once
+
+// Writes the worksheet to `name`; 1 when every byte reached the disk, else 0 after its message.
+int saveDataFile(const char* name);
+// Replaces the worksheet by the one in `name` when the whole file checks out; 1 on success.
+int loadDataFile(const char* name);
