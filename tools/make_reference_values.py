@@ -102,6 +102,10 @@ def main():
             add("ichi", [p, df], q)
     for x, df in ((3.84, 1), (40, 60), (50, 50), (100, 60), (1, 2000), (1400, 2)):
         add("chi", [x, df], chi(x, df))
+    # Far below the lower quantiles the normal approximation at the final shape dominates.
+    for df in (1, 2, 3, 10):
+        for x in (1e-20, 1e-8, 1e-4):
+            add("chi", [x, df], chi(x, df))
 
     f_dfs = [(1, 1), (1, 10), (2, 5), (5, 10), (10, 5), (3, 30), (10, 100), (30, 2), (50, 50)]
     for df1, df2 in f_dfs:

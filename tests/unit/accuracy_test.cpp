@@ -68,6 +68,7 @@ const Claim claims[] = {
     {"normalQuantile", 0.01, 0.99, 1.5e-6, 0},  // Φ's error over the normal density
     {"normalQuantile", 0, 1, 0, 2e-4},          // the tails, where the density is small
     {"logGamma", -Inf, Inf, 2e-11, 1e-15},      // ten-digit 1/sqrt(2 pi); rounding of big terms
+    {"chi", -Inf, 1e-3, 3.5e-6, 0},             // only two terms: the normal approximation's floor
     {"chi", -Inf, Inf, 1.5e-7, 0},              // Φ's error and the series' stop at 1e-7
     {"ichi", 0, 1, 1e-8, 1e-6},                 // absolute for the tiny lower quantiles
     {"fdis", -Inf, Inf, 1.5e-7, 0},
