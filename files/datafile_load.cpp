@@ -37,15 +37,20 @@ struct Refusal {
   const char* reason = nullptr;
 };
 
-// Frees every block the staging worksheet holds and empties it for the next load.
+// Frees every block the staging worksheet holds and empties it for the next load. Only the
+// slots a load can have touched are visited: formulas up to the last one it announced, and the
+// function and variable slots it marked as read before filling them.
 void releaseStaged() {
-  for (Formula& f : staged.formulas) {
+  for (int i = 0; i <= staged.lastFormula; ++i) {
+    Formula& f = staged.formulas[i];
     releaseFormula(f);
     f.targetVariable = -1;
     f.refCount = 0;
   }
-  for (CustomFunction& f : staged.functions) releaseFunction(f);
-  for (Variable& v : staged.variables) v = Variable{};
+  for (int slot = 0; slot < MaxFunctions; ++slot)
+    if (staged.functionRead[slot]) releaseFunction(staged.functions[slot]);
+  for (int slot = 0; slot < MaxVariables; ++slot)
+    if (staged.variableRead[slot]) staged.variables[slot] = Variable{};
   staged.functionRead.fill(false);
   staged.variableRead.fill(false);
   staged.lastFormula = -1;
@@ -291,8 +296,8 @@ int loadDataFile(const char* name) {
   if (parseVersionText(data.get() + sizeof DataMagic) < OldestReadableVersion)
     return refuse(Msg::DataOldVersion, shown);
 
+  // The staging worksheet is empty here: every load empties it again before it returns.
   Refusal why;
-  releaseStaged();
   bool sound = WorksheetParser(data.get(), size, why).parse();
   if (!sound) {
     releaseStaged();
