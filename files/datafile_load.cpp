@@ -65,7 +65,7 @@ class WorksheetParser {
 
   // Parses everything after the magic and version; true when the file is complete and sound.
   bool parse() {
-    r_.take(4 + VersionTextLen);
+    r_.take(sizeof DataMagic + VersionTextLen);
     int16_t last = r_.i16();
     int16_t variables = r_.i16();
     int16_t functions = r_.i16();
