@@ -1,0 +1,26 @@
+// Reduces a token list to one number by rewriting it in place, one step at a time.
+#pragma once
+#include <cstdint>
+
+#include "store/tables.h"
+
+// Value of the last evaluation that reduced to one number.
+extern double lastResult;
+// Tokens left in the caller's array when the last evaluation ran to its end.
+extern int16_t lastTokenCount;
+
+// Custom-function calls may nest this deep before the evaluation is stopped.
+inline constexpr int MaxCallDepth = 100;
+// Body evaluations one top-level evaluation may make before it is stopped.
+inline constexpr int32_t MaxBodyEvaluations = 1000000;
+
+// Evaluates `count` tokens (at most MaxTokens) in place; 1 when one number is left, else 0.
+int16_t evaluateExpression(Token* tokens, int count);
+// Copies the body of custom function `slot` into `buffer`, parameter references made numbers.
+void bindFunctionBody(int slot, const double* values, Token* buffer);
+// Precedence 0..8 of the token at `position`; 0 outside the array and for non-operators.
+int operatorPrecedence(const Token* tokens, int position, int count);
+// True once a runaway nesting or work limit stopped the current top-level evaluation.
+bool evaluationAborted();
+// True when the last top-level evaluation ended in an early stop with a message.
+bool evaluationStoppedEarly();

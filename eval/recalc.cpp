@@ -1,0 +1,92 @@
+// evaluateNewFormula and recalculate: copy a formula into workTokens, evaluate, make its text.
+#include "eval/recalc.h"
+
+#include <algorithm>
+#include <array>
+
+#include "eval/evaluator.h"
+#include "store/result_text.h"
+#include "store/state.h"
+#include "store/tables.h"
+
+namespace {
+// Evaluates formula `slot` in workTokens with its number shown beside any message.
+int16_t evaluateFormula(int slot) {
+  const Formula& f = FormulaTable[slot];
+  std::copy(f.tokens.get(), f.tokens.get() + f.tokenCount, workTokens.begin());
+  shellState.currentFormula = static_cast<int16_t>(slot);
+  return evaluateExpression(workTokens.data(), f.tokenCount);
+}
+
+// What the last evaluation of a slot left, kept so that its result text is made once, after
+// the passes, instead of after every pass that evaluates it again.
+struct PassResult {
+  std::array<Token, MaxTokens> tokens;
+  int16_t count;
+  bool stoppedEarly;
+  bool pending;
+};
+std::array<PassResult, MaxFormulas> passResults;
+
+void keepPassResult(int slot) {
+  PassResult& r = passResults[slot];
+  r.stoppedEarly = evaluationStoppedEarly();
+  r.count = r.stoppedEarly ? 0 : lastTokenCount;
+  std::copy(workTokens.begin(), workTokens.begin() + r.count, r.tokens.begin());
+  r.pending = true;
+}
+
+// Gives the target variable of formula `slot` the value just computed.
+void assignResult(const Formula& f) {
+  Variable& v = VariableTable[f.targetVariable];
+  v.value = lastResult;
+  v.known = 1;
+  shellState.variablesDirty = 1;
+}
+}  // namespace
+
+void evaluateNewFormula() {
+  int k = lastFormula;
+  if (k < 0) return;
+  Formula& f = FormulaTable[k];
+  if (f.refCount != 0 && f.refCount != -2) return;
+  int16_t ok = evaluateFormula(k);
+  if (ok && f.refCount == 0 && f.targetVariable >= 0) assignResult(f);
+  if ((f.refCount == 0 && f.tokenCount == 1) || shellState.inputState != Normal) {
+    dropLastFormula();
+    return;
+  }
+  formatResultText(k);
+}
+
+void recalculate() {
+  for (int i = 0; i <= lastFormula; ++i) {
+    const Formula& f = FormulaTable[i];
+    if (f.refCount > 0 && f.targetVariable >= 0) VariableTable[f.targetVariable].known = 0;
+  }
+  bool assigned = true;
+  while (assigned) {
+    assigned = false;
+    for (int i = 0; i <= lastFormula; ++i) {
+      const Formula& f = FormulaTable[i];
+      if (f.refCount <= 0 || f.targetVariable < 0 || VariableTable[f.targetVariable].known) continue;
+      if (evaluateFormula(i)) {
+        assignResult(f);
+        assigned = true;
+      }
+      keepPassResult(i);
+    }
+  }
+  // Only the last evaluation of a slot decides its text, so the texts are made once here.
+  for (int i = 0; i <= lastFormula; ++i) {
+    PassResult& r = passResults[i];
+    if (!r.pending) continue;
+    r.pending = false;
+    formatResultTokens(i, r.tokens.data(), r.count, r.stoppedEarly);
+  }
+  for (int i = 0; i <= lastFormula; ++i) {
+    if (FormulaTable[i].refCount != -1) continue;
+    evaluateFormula(i);
+    formatResultText(i);
+  }
+}

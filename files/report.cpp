@@ -1,0 +1,88 @@
+// The analysis report: formulas with results, functions and variables, ended by a form feed.
+#include "files/report.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "store/messages.h"
+#include "store/result_text.h"
+#include "store/state.h"
+#include "store/tables.h"
+
+namespace {
+void appendRepeated(std::string& out, char c, int n) { out.append(static_cast<size_t>(n), c); }
+
+// The formula line as printed: "\n%2d: text", cut into pieces of 80 characters.
+void appendFormula(std::string& out, int i) {
+  const Formula& f = FormulaTable[i];
+  char buffer[16 + MaxLineLen + 1];
+  std::snprintf(buffer, sizeof buffer, "\n%2d: %s", i + 1, f.inputText ? f.inputText.get() : "");
+  std::string_view rest(buffer);
+  while (rest.size() > 80) {
+    out.append(rest.substr(0, 80));
+    out.push_back('\n');
+    rest.remove_prefix(80);
+  }
+  out.append(rest);
+  long n = static_cast<long>(rest.size());
+  const char* result = f.resultText ? f.resultText.get() : "";
+  if (75 - n < static_cast<long>(std::strlen(result))) out.push_back('\n');
+  out.append(" --> ");
+  out.append(result);
+}
+}  // namespace
+
+void buildReport(std::string& out) {
+  out.push_back('\n');
+  appendRepeated(out, ' ', 23);
+  out.append("Quorvane Plus Analysis Report\n\n");
+  out.append("Formulas");
+  appendRepeated(out, '-', 72);
+  out.push_back('\n');
+  for (int i = 0; i <= lastFormula; ++i) appendFormula(out, i);
+
+  out.append("\n\nFunctions");
+  appendRepeated(out, '-', 71);
+  for (int s = 0; s < MaxFunctions; ++s) {
+    const CustomFunction& f = FunctionTable[s];
+    if (f.name[0] == '\0') continue;
+    char line[16 + MaxLineLen + 1];
+    std::snprintf(line, sizeof line, "\n%2d: %s", s + 1, f.definitionText ? f.definitionText.get() : "");
+    out.append(line);
+  }
+
+  out.append("\n\nVariables");
+  appendRepeated(out, '-', 71);
+  int count = 0;
+  for (const Variable& v : VariableTable) {
+    if (v.name[0] == '\0') continue;
+    if (++count % 2 == 1) out.push_back('\n');
+    char line[128];
+    if (v.known) {
+      char value[96] = "";
+      formatNumber(value, sizeof value, v.value, true);
+      std::snprintf(line, sizeof line, "%10s:%s", v.name.data(), value);
+    } else {
+      std::snprintf(line, sizeof line, "%10s: --(unknown)--        ", v.name.data());
+    }
+    out.append(line);
+  }
+  out.push_back('\n');
+  appendRepeated(out, '-', 79);
+  out.push_back('\f');
+}
+
+int printReport(const char* name) {
+  std::string text;
+  buildReport(text);
+  std::FILE* device = std::fopen(name, "wb");
+  bool ok = device != nullptr;
+  if (ok) ok = std::fwrite(text.data(), 1, text.size(), device) == text.size();
+  if (device && std::fclose(device) != 0) ok = false;
+  if (!ok) {
+    reportMessage(Msg::ReportWriteFailed, name);
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,28 @@
+// The command interpreter: lines that begin with a command word are carried out here.
+#pragma once
+#include <cstddef>
+
+// What a front end does for the commands that touch its screen; null entries do nothing.
+struct ShellHooks {
+  void (*deleteFunctionPane)() = nullptr;
+  void (*deleteVariablePane)() = nullptr;
+  void (*redrawFrame)() = nullptr;
+  void (*runGraph)() = nullptr;
+  // Opens demonstration script `name`; returns 0 when it cannot be opened.
+  int (*startDemo)(const char* name) = nullptr;
+  // Whether "copy " and "fcopy " put a text on the input line (only where there is one).
+  bool hasInputLine = false;
+};
+
+// Set by "quit" (after both saves succeeded) and "nosave": the front end ends the run.
+extern bool programEnding;
+
+// Installs the front end's hooks.
+void setShellHooks(const ShellHooks& hooks);
+
+// Carries out `line` when it begins with a command word and returns 1; returns 0 otherwise.
+// "copy " and "fcopy " replace `line` (a buffer of `capacity` bytes) with the copied text.
+int runCommand(char* line, size_t capacity);
+
+// Reads a whole number like atoi (blanks, sign, digits; none gives 0), saturating.
+long long readWholeNumber(const char* text);

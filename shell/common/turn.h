@@ -1,0 +1,7 @@
+// The part of a main-loop turn that both front ends share: a finished input line.
+#pragma once
+
+// Hands an entered line to the parser, then evaluates or drops the new formula.
+void enterParsedLine(const char* line);
+// One whole turn of qvn-batch for `line` (at most 200 characters are used).
+void runBatchTurn(const char* line);

@@ -1,0 +1,254 @@
+// The input-line parser: tokens, balance, function names, kind of line, then storing it.
+#include "store/parser.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "store/internal_functions.h"
+#include "store/messages.h"
+#include "store/state.h"
+#include "store/tables.h"
+
+namespace {
+
+constexpr std::string_view NumberChars = "0123456789.";
+constexpr std::string_view NameStartChars = "abcdefghijklmnopqrstuvwxyz_ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::string_view NameChars = "0123456789abcdefghijklmnopqrstuvwxyz_ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::string_view OperatorChars = ",%&|!#+-*=/^()[]{}<>";
+constexpr double Pi = 3.141592653589793;
+
+bool isIn(std::string_view set, char c) { return c != '\0' && set.find(c) != std::string_view::npos; }
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Value of the longest valid decimal prefix of `text`, as the usual conversion reads it.
+double decimalValue(std::string_view text) {
+  char buffer[MaxLineLen + 1];
+  size_t n = text.size() < MaxLineLen ? text.size() : MaxLineLen;
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return std::strtod(buffer, nullptr);
+}
+
+Token makeToken(char kind, double value = 0.0) {
+  Token t{};
+  t.kind = kind;
+  t.value = value;
+  return t;
+}
+
+void refuse(Msg id) {
+  reportMessage(id);
+  shellState.inputState = KeepText;
+}
+
+// Stores the formula line whose tokens are in workTokens; eq is the last "=" position.
+void storeFormula(std::string_view line, int n, int eq) {
+  if (lastFormula >= MaxFormulas - 1) {
+    refuse(Msg::TooManyFormulas);
+    return;
+  }
+  int slot = appendFormula();
+  Formula& f = FormulaTable[slot];
+  int refs = 0;
+  for (int j = 0; j < n; ++j) {
+    if (workTokens[j].kind != 'v') continue;
+    ++refs;
+    int v = useVariable(nameOf(workNames[j]));
+    if (v < 0) {
+      reportMessage(Msg::TooManyVariables);
+      shellState.inputState = DropNewFormula;
+      return;
+    }
+    workTokens[j].index = static_cast<int16_t>(v);
+  }
+  f.targetVariable = -1;
+  if (eq == 1 && workTokens[0].kind == 'v') {
+    f.targetVariable = workTokens[0].index;
+    --refs;
+  } else {
+    refs = refs == 0 ? -2 : -1;
+  }
+  f.refCount = static_cast<int16_t>(refs);
+  int count = n - eq - 1;
+  f.tokenCount = static_cast<int16_t>(count);
+  if (count == 0 || !makeHeapText(f.inputText, line) ||
+      !makeHeapTokens(f.tokens, workTokens.data() + eq + 1, count)) {
+    reportMessage(Msg::EquationMemory);
+    shellState.inputState = DropNewFormula;
+  }
+}
+
+// Stores the definition whose tokens are in workTokens into `replaceSlot` or a free slot.
+void storeFunction(std::string_view line, int n, int eq, int replaceSlot) {
+  shellState.functionsDirty = 1;
+  int slot = replaceSlot >= 0 ? replaceSlot : firstFreeFunction();
+  if (slot < 0) {
+    refuse(Msg::TooManyFunctions);
+    return;
+  }
+  std::array<NameField, MaxParams> params{};
+  int paramCount = 0;
+  int j = 2;
+  while (j < n && workTokens[j].kind == 'v') {
+    if (paramCount < MaxParams) params[paramCount] = workNames[j];
+    ++paramCount;
+    ++j;
+    if (j < n && workTokens[j].kind == ',') {
+      ++j;
+      continue;
+    }
+    break;
+  }
+  if (paramCount > MaxParams) {
+    refuse(Msg::FunctionFormat);
+    return;
+  }
+  bool closed = j < n && workTokens[j].kind == ')';
+  if (!closed && !(j + 1 < n && workTokens[j + 1].kind == '=')) {
+    refuse(Msg::FunctionFormat);
+    return;
+  }
+  for (int k = j + 1; k < n; ++k) {
+    if (workTokens[k].kind != 'v') continue;
+    int found = -1;
+    for (int p = 0; p < paramCount && found < 0; ++p)
+      if (nameOf(params[p]) == nameOf(workNames[k])) found = p;
+    if (found < 0) {
+      reportMessage(Msg::UndeclaredParam, workNames[k].data());
+      shellState.inputState = KeepText;
+      return;
+    }
+    workTokens[k].kind = 's';
+    workTokens[k].index = static_cast<int16_t>(found);
+  }
+  int count = n - eq - 1;
+  HeapTokens body;
+  HeapText text;
+  if (!makeHeapTokens(body, workTokens.data() + eq + 1, count) || !makeHeapText(text, line)) {
+    refuse(Msg::FunctionMemory);
+    return;
+  }
+  CustomFunction& f = FunctionTable[slot];
+  if (replaceSlot >= 0)
+    releaseFunction(f);
+  else
+    ++functionCount;
+  f.name = workNames[0];
+  f.params = params;
+  f.paramCount = static_cast<int16_t>(paramCount);
+  f.tokenCount = static_cast<int16_t>(count);
+  f.tokens = std::move(body);
+  f.definitionText = std::move(text);
+  shellState.inputState = NoRecalc;
+}
+
+}  // namespace
+
+int tokenizeLine(std::string_view line, int& depth) {
+  int n = 0;
+  size_t i = 0;
+  depth = 0;
+  while (n < MaxTokens) {
+    while (i < line.size() && isBlank(line[i])) ++i;
+    if (i >= line.size()) {
+      if (n == 0) {
+        refuse(Msg::UnknownSymbol);
+        return -1;
+      }
+      return n;
+    }
+    char c = line[i];
+    if (isIn(NumberChars, c)) {
+      size_t start = i;
+      while (i < line.size() && isIn(NumberChars, line[i])) ++i;
+      if (i < line.size() && (line[i] == 'E' || line[i] == 'e')) {
+        ++i;
+        if (i < line.size() && (line[i] == '-' || line[i] == '+')) ++i;
+        while (i < line.size() && isIn(NumberChars, line[i])) ++i;
+      }
+      workTokens[n++] = makeToken('n', decimalValue(line.substr(start, i - start)));
+    } else if (isIn(NameStartChars, c)) {
+      size_t start = i;
+      while (i < line.size() && isIn(NameChars, line[i])) ++i;
+      setName(workNames[n], line.substr(start, i - start));
+      if (nameOf(workNames[n]) == "PI")
+        workTokens[n++] = makeToken('n', Pi);
+      else
+        workTokens[n++] = makeToken('v');
+    } else if (isIn(OperatorChars, c)) {
+      while (i < line.size() && isIn(OperatorChars, line[i]) && n < MaxTokens) {
+        char a = line[i];
+        char b = i + 1 < line.size() ? line[i + 1] : '\0';
+        char kind = a;
+        if (b == '=' && (a == '=' || a == '!' || a == '>' || a == '<')) {
+          kind = a == '=' ? 'E' : a == '!' ? 'N' : a == '>' ? 'G' : 'L';
+          ++i;
+        } else if (a == '[') {
+          kind = '(';
+        } else if (a == ']') {
+          kind = ')';
+        }
+        ++i;
+        if (kind == '(') ++depth;
+        if (kind == ')') --depth;
+        workTokens[n++] = makeToken(kind);
+      }
+    } else {
+      refuse(Msg::UnknownSymbol);
+      return -1;
+    }
+  }
+  return n;
+}
+
+void parseInputLine(std::string_view line) {
+  if (line.size() > MaxLineLen) line = line.substr(0, MaxLineLen);
+  int depth = 0;
+  int n = tokenizeLine(line, depth);
+  if (n < 0) return;
+  if (depth != 0) {
+    refuse(Msg::UnbalancedParens);
+    return;
+  }
+  int eq = -1;
+  for (int i = 0; i < n; ++i)
+    if (workTokens[i].kind == '=') eq = i;
+
+  int replaceSlot = -1;
+  for (int i = 0; i < n - 2; ++i) {
+    if (workTokens[i].kind != 'v' || workTokens[i + 1].kind != '(') continue;
+    workTokens[i].kind = 'f';
+    bool head = i == 0 && eq >= 3;
+    std::string_view name = nameOf(workNames[i]);
+    int k = findFunction(name);
+    if (k >= 0) {
+      if (!head) {
+        workTokens[i].index = static_cast<int16_t>(k);
+        continue;
+      }
+      if (reportMessage(Msg::ReplaceFunction, workNames[i].data()) != 'y') {
+        shellState.inputState = KeepText;
+        return;
+      }
+      replaceSlot = k;
+    } else if (int m = findInternalFunction(name); m > 0) {
+      if (head) {
+        reportMessage(Msg::ReservedName, workNames[i].data());
+        shellState.inputState = KeepText;
+        return;
+      }
+      workTokens[i].index = static_cast<int16_t>(-m);
+    } else if (!head) {
+      reportMessage(Msg::ParserFunctionNotFound, workNames[i].data());
+      shellState.inputState = KeepText;
+      return;
+    }
+  }
+
+  if (eq == -1 || eq == 1)
+    storeFormula(line, n, eq);
+  else if (workTokens[0].kind == 'f' && eq > 2)
+    storeFunction(line, n, eq, replaceSlot);
+  else
+    refuse(Msg::EqualSignPlacement);
+}
