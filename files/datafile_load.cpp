@@ -90,10 +90,12 @@ class WorksheetParser {
   }
 
  private:
+  // Records why the file is refused; always false, to return at once.
   bool damaged(const char* reason) {
     why_.reason = reason;
     return false;
   }
+  // Records the out-of-memory message for the block that could not be had; always false.
   bool outOfMemory(Msg message) {
     why_.outOfMemory = true;
     why_.memoryMessage = message;
@@ -151,6 +153,7 @@ class WorksheetParser {
     return true;
   }
 
+  // Reads one 19-byte formula record; its texts and tokens come later in the file.
   bool readFormulaRecord(Formula& f) {
     const uint8_t* p = takeRecord(FormulaRecordSize);
     if (!p) return false;
@@ -164,12 +167,14 @@ class WorksheetParser {
     return true;
   }
 
+  // Reads a formula's input line, result line and tokens.
   bool readFormulaBody(Formula& f) {
     return readLine(f.inputText, Msg::ReadInputMemory, false) &&
            readLine(f.resultText, Msg::ReadOutputMemory, true) &&
            readTokens(f.tokens, f.tokenCount, Msg::ReadEquationMemory);
   }
 
+  // Reads a slot number, a 134-byte function record, its body tokens and its definition line.
   bool readFunction() {
     int16_t slot = r_.i16();
     const uint8_t* p = takeRecord(FunctionRecordSize);
@@ -194,6 +199,7 @@ class WorksheetParser {
            readLine(f.definitionText, Msg::ReadFunctionMemory, false);
   }
 
+  // Reads a slot number and a 21-byte variable record.
   bool readVariable() {
     int16_t slot = r_.i16();
     const uint8_t* p = takeRecord(VariableRecordSize);
