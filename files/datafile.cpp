@@ -13,6 +13,9 @@
 
 namespace {
 
+// The most that creating one file can be taken to cost in available memory.
+constexpr int64_t MaxOpenCost = 1 << 20;
+
 // Writes a text as one line; the reader takes at most 200 characters and no line feed inside,
 // so a longer text is cut there rather than making a file that cannot be read back.
 void writeLine(ByteWriter& w, const char* text) {
@@ -113,8 +116,10 @@ int saveDataFile(const char* name) {
 
   int64_t openCost = 0;
   WriteOutcome outcome = replaceFile(name, buffer.get(), size, openCost);
-  // The memory the open took would otherwise show up as a drop in the memory display.
-  shellState.memoryBaseline -= openCost;
+  // The memory the open took would otherwise show up as a drop in the memory display. The
+  // measure is system-wide, so other programs add noise to it; an open never takes more than
+  // a few pages, and a larger difference is not ours to take off the baseline.
+  shellState.memoryBaseline -= std::min<int64_t>(openCost, MaxOpenCost);
   if (outcome == WriteOutcome::Written) return 1;
   if (outcome == WriteOutcome::CreateFailed)
     reportMessage(Msg::DataSaveOpen);

@@ -37,15 +37,20 @@ struct Refusal {
   const char* reason = nullptr;
 };
 
-// Frees every block the staging worksheet holds and empties it for the next load.
+// Frees every block the staging worksheet holds and empties it for the next load. Only the
+// slots a load can have touched are visited: formulas up to the last one it announced, and the
+// function and variable slots it marked as read before filling them.
 void releaseStaged() {
-  for (Formula& f : staged.formulas) {
+  for (int i = 0; i <= staged.lastFormula; ++i) {
+    Formula& f = staged.formulas[i];
     releaseFormula(f);
     f.targetVariable = -1;
     f.refCount = 0;
   }
-  for (CustomFunction& f : staged.functions) releaseFunction(f);
-  for (Variable& v : staged.variables) v = Variable{};
+  for (int slot = 0; slot < MaxFunctions; ++slot)
+    if (staged.functionRead[slot]) releaseFunction(staged.functions[slot]);
+  for (int slot = 0; slot < MaxVariables; ++slot)
+    if (staged.variableRead[slot]) staged.variables[slot] = Variable{};
   staged.functionRead.fill(false);
   staged.variableRead.fill(false);
   staged.lastFormula = -1;
@@ -60,7 +65,7 @@ class WorksheetParser {
 
   // Parses everything after the magic and version; true when the file is complete and sound.
   bool parse() {
-    r_.take(4 + VersionTextLen);
+    r_.take(sizeof DataMagic + VersionTextLen);
     int16_t last = r_.i16();
     int16_t variables = r_.i16();
     int16_t functions = r_.i16();
@@ -85,10 +90,12 @@ class WorksheetParser {
   }
 
  private:
+  // Records why the file is refused; always false, to return at once.
   bool damaged(const char* reason) {
     why_.reason = reason;
     return false;
   }
+  // Records the out-of-memory message for the block that could not be had; always false.
   bool outOfMemory(Msg message) {
     why_.outOfMemory = true;
     why_.memoryMessage = message;
@@ -146,6 +153,7 @@ class WorksheetParser {
     return true;
   }
 
+  // Reads one 19-byte formula record; its texts and tokens come later in the file.
   bool readFormulaRecord(Formula& f) {
     const uint8_t* p = takeRecord(FormulaRecordSize);
     if (!p) return false;
@@ -159,12 +167,14 @@ class WorksheetParser {
     return true;
   }
 
+  // Reads a formula's input line, result line and tokens.
   bool readFormulaBody(Formula& f) {
     return readLine(f.inputText, Msg::ReadInputMemory, false) &&
            readLine(f.resultText, Msg::ReadOutputMemory, true) &&
            readTokens(f.tokens, f.tokenCount, Msg::ReadEquationMemory);
   }
 
+  // Reads a slot number, a 134-byte function record, its body tokens and its definition line.
   bool readFunction() {
     int16_t slot = r_.i16();
     const uint8_t* p = takeRecord(FunctionRecordSize);
@@ -189,6 +199,7 @@ class WorksheetParser {
            readLine(f.definitionText, Msg::ReadFunctionMemory, false);
   }
 
+  // Reads a slot number and a 21-byte variable record.
   bool readVariable() {
     int16_t slot = r_.i16();
     const uint8_t* p = takeRecord(VariableRecordSize);
@@ -291,8 +302,8 @@ int loadDataFile(const char* name) {
   if (parseVersionText(data.get() + sizeof DataMagic) < OldestReadableVersion)
     return refuse(Msg::DataOldVersion, shown);
 
+  // The staging worksheet is empty here: every load empties it again before it returns.
   Refusal why;
-  releaseStaged();
   bool sound = WorksheetParser(data.get(), size, why).parse();
   if (!sound) {
     releaseStaged();

@@ -116,6 +116,38 @@ inline std::string fullState(bool withAddresses = true) {
   return out;
 }
 
+// The same state as fullState as raw bytes: the three tables as they lie in memory (padding
+// included, which nothing writes when nothing is assigned), the counters, the shell record and
+// the settings, then the contents of every heap block. Fast enough to take for every fuzz input.
+inline std::string rawState() {
+  std::string out;
+  auto raw = [&out](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
+  raw(FormulaTable.data(), sizeof FormulaTable);
+  raw(FunctionTable.data(), sizeof FunctionTable);
+  raw(VariableTable.data(), sizeof VariableTable);
+  raw(&lastFormula, sizeof lastFormula);
+  raw(&functionCount, sizeof functionCount);
+  raw(&variableCount, sizeof variableCount);
+  ShellState shell = shellState;
+  shell.memoryBaseline = 0;
+  shell.inputState = 0;
+  raw(&shell, sizeof shell);
+  raw(&settings, sizeof settings);
+  auto text = [&](const HeapText& t) {
+    if (t) raw(t.get(), std::strlen(t.get()) + 1);
+  };
+  for (const Formula& f : FormulaTable) {
+    text(f.inputText);
+    text(f.resultText);
+    if (f.tokens && f.tokenCount > 0) raw(f.tokens.get(), sizeof(Token) * static_cast<size_t>(f.tokenCount));
+  }
+  for (const CustomFunction& f : FunctionTable) {
+    text(f.definitionText);
+    if (f.tokens && f.tokenCount > 0) raw(f.tokens.get(), sizeof(Token) * static_cast<size_t>(f.tokenCount));
+  }
+  return out;
+}
+
 // What a user can see of the worksheet: the formulas in use, the used function and variable
 // slots with their numbers, and nothing of free slots or block addresses.
 inline std::string content() {
