@@ -16,9 +16,12 @@ for fuzzer in "$build"/tests/*_fuzz; do
   dict=()
   [ -f "$here/$name.dict" ] && dict=(-dict="$here/$name.dict")
   echo "== $name for ${time}s"
+  artifacts="$build/fuzz-artifacts/$name"; mkdir -p "$artifacts"
   if ! (cd "$work" && "$fuzzer" "${dict[@]}" -max_total_time="$time" -timeout=20 -rss_limit_mb=2048 \
+          -artifact_prefix="$artifacts/" \
           -print_final_stats=1 "$corpus" >"$work/$name.log" 2>&1); then
     tail -60 "$work/$name.log"
+    echo "inputs that failed are kept in $artifacts"
     status=1
   else
     grep -E '^stat::number_of_executed_units|^#[0-9]+.*DONE' "$work/$name.log" | tail -2 || true

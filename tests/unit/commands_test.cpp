@@ -1,4 +1,8 @@
 // The command words that need no screen: recognition, deletion, options and their messages.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 
 #include "eval/evaluator.h"
@@ -152,6 +156,55 @@ TEST_F(CommandsTest, ReadsWholeNumbersLikeAtoi) {
   EXPECT_EQ(readWholeNumber("x1"), 0);
   EXPECT_EQ(readWholeNumber(""), 0);
   EXPECT_GT(readWholeNumber("99999999999999999999999"), 2147483647LL);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a test body inside a fresh temporary working folder.
+class QuitTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(oldDir), 0);
+    std::string cleanup = std::string("rm -rf ") + dir;
+    ASSERT_EQ(std::system(cleanup.c_str()), 0);
+    EngineTest::TearDown();
+  }
+  static bool exists(const char* name) { return access(name, F_OK) == 0; }
+  char oldDir[4096];
+  char dir[32] = "/tmp/qvn-quit-XXXXXX";
+};
+
+TEST_F(QuitTest, QuitSavesBothFilesThenEnds) {
+  enter({"a = 2*3", "quit"});
+  EXPECT_TRUE(programEnding);
+  EXPECT_TRUE(exists("qvn.dat"));
+  EXPECT_TRUE(exists("qvn.set"));
+  EXPECT_TRUE(shownMessages.empty());
+}
+
+TEST_F(QuitTest, AFailedSaveKeepsTheProgramRunning) {
+  ASSERT_EQ(mkdir("qvn.dat", 0755), 0);  // a folder in the way: the data file cannot be written
+  enter({"a = 2*3", "quit"});
+  EXPECT_FALSE(programEnding);
+  EXPECT_EQ(messageNumbers(), (std::vector<int>{512, 595}));
+  EXPECT_EQ(shellState.inputState, KeepText);
+  EXPECT_EQ(lastFormula, 0) << "the worksheet is still there to be saved elsewhere";
+  EXPECT_TRUE(exists("qvn.set"));
+}
+
+TEST_F(QuitTest, NosaveWritesNothing) {
+  enter({"a = 2*3", "nosave"});
+  EXPECT_TRUE(programEnding);
+  EXPECT_FALSE(exists("qvn.dat"));
+  EXPECT_FALSE(exists("qvn.set"));
 }
 
 }  // namespace
