@@ -1,4 +1,6 @@
 // The input line editor, pane cycling with Esc, scrolling and the copy commands, as the user sees them.
+#include <algorithm>
+
 #include "tests/e2e/qvn_session.h"
 
 namespace e2e {
@@ -109,11 +111,16 @@ TEST_F(EditingTest, ArrowsAndPagesScrollTheFormulaPane) {
   t.sendKey(Key::Esc);  // formula pane alone
   for (int i = 1; i <= 25; ++i) t.send(std::to_string(i) + "+0\r");
   ASSERT_TRUE(t.waitForText(22, 1, "25| 25+0 --> 25.0000000000000")) << t.dump();
-  EXPECT_TRUE(t.hasText(1, 1, " 4| 4+0 --> 4.00000000000000")) << t.dump();
+  EXPECT_TRUE(t.waitForText(1, 1, " 4| 4+0 --> 4.00000000000000")) << t.dump();
   auto bottomIs = [&](int n) {
     std::string num = n < 10 ? " " + std::to_string(n) : std::to_string(n);
-    return t.waitForText(22, 1, num + "| " + std::to_string(n) + "+0")
-           && t.hasText(1, 1, (n - 21 < 10 ? " " : "") + std::to_string(n - 21) + "| ");
+    // The topmost formula shown: the one 21 rows up, or formula 1 lower down the pane.
+    int k = std::max(1, n - 21);
+    std::string top = (k < 10 ? " " : "") + std::to_string(k) + "| ";
+    return t.waitUntil([&] {
+      return t.hasText(22, 1, num + "| " + std::to_string(n) + "+0") && t.hasText(22 - n + k, 1, top) &&
+             (k > 1 || t.hasText(21 - n + k, 1, std::string(78, ' ')));
+    });
   };
   t.sendKey(Key::Up);
   EXPECT_TRUE(bottomIs(24)) << t.dump();
@@ -121,7 +128,8 @@ TEST_F(EditingTest, ArrowsAndPagesScrollTheFormulaPane) {
   EXPECT_TRUE(bottomIs(14)) << t.dump();
   t.sendKey(Key::PgUp);  // the bottom formula is at least the eleventh
   EXPECT_TRUE(t.waitForText(22, 1, "11| 11+0")) << t.dump();
-  EXPECT_TRUE(t.hasText(12, 1, " 1| 1+0")) << t.dump();
+  EXPECT_TRUE(t.waitForText(12, 1, " 1| 1+0")) << t.dump();
+  t.settle();
   EXPECT_EQ(t.text(11, 1, 78), std::string(78, ' ')) << t.dump();
   t.sendKey(Key::Up);
   t.settle(200);
@@ -141,17 +149,19 @@ TEST_F(EditingTest, ArrowsAndPagesScrollTheFormulaPane) {
 TEST_F(EditingTest, UpAndDownScrollTheVariablePaneInItsMode) {
   Terminal& t = startEmpty();
   for (int i = 0; i < 24; ++i) t.send("v" + std::to_string(i + 10) + "=" + std::to_string(i) + "\r");
-  ASSERT_TRUE(t.waitForText(21, 46, "       v30:20.0000000000000")) << t.dump();
-  EXPECT_TRUE(t.hasText(1, 46, "       v10:0.00000000000000")) << t.dump();
-  EXPECT_TRUE(t.hasText(22, 59, "(more)")) << t.dump();
+  // Zero is written with all its decimals; "(more)" stands in the bottom border.
+  ASSERT_TRUE(t.waitForText(22, 59, "(more)")) << t.dump();
+  t.settle();
+  EXPECT_TRUE(t.hasText(21, 46, "       v30:20.0000000000000")) << t.dump();
+  EXPECT_TRUE(t.hasText(1, 46, "       v10:0.000000000000000")) << t.dump();
   t.sendKey(Key::Esc, 3);  // variable pane alone
   t.sendKey(Key::Down, 2);
   EXPECT_TRUE(t.waitForText(1, 46, "       v12:2.00000000000000")) << t.dump();
   t.sendKey(Key::Down, 5);  // at most variableCount - 20
   EXPECT_TRUE(t.waitForText(1, 46, "       v13:3.00000000000000")) << t.dump();
-  EXPECT_TRUE(t.hasText(21, 46, "       v33:23.0000000000000")) << t.dump();
+  EXPECT_TRUE(t.waitForText(21, 46, "       v33:23.0000000000000")) << t.dump();
   t.sendKey(Key::PgUp);
-  EXPECT_TRUE(t.waitForText(1, 46, "       v10:0.00000000000000")) << t.dump();
+  EXPECT_TRUE(t.waitForText(1, 46, "       v10:0.000000000000000")) << t.dump();
   endWithNosave();
 }
 
@@ -163,7 +173,7 @@ TEST_F(EditingTest, F5AndF4ScrollTheFormulaPaneSideways) {
   enter(text);
   std::string padRow = padded(" 1| " + text, 205);
   ASSERT_TRUE(t.waitForText(22, 1, padded(" --> 4366.00000000000", 78))) << t.dump();
-  ASSERT_TRUE(t.hasText(21, 1, padRow.substr(0, 78))) << t.dump();
+  ASSERT_TRUE(t.waitForText(21, 1, padRow.substr(0, 78))) << t.dump();
 
   const std::string message = padded("Press <Esc> to quit horizontal scrolling. <Press any key>", 69);
   for (int offset : {39, 78, 117, 127, 127}) {

@@ -47,7 +47,7 @@ class InfoScreensTest : public QvnScreenTest {
     }
     EXPECT_EQ(t.cell(12, 3).ch, U'│');
     EXPECT_EQ(t.cell(12, 76).ch, U'│');
-    EXPECT_EQ(t.cell(0, 40).ch, U'─');
+    EXPECT_EQ(t.cell(0, 10).ch, U'─');
     Cell c = t.cell(5, 10);
     EXPECT_EQ(c.fg, terminalColour(1));
     EXPECT_EQ(c.bg, terminalColour(3));
@@ -143,6 +143,7 @@ TEST_F(InfoScreensTest, F2ListsTheInternalFunctionsInTwoColumns) {
   Terminal& t = *term;
   t.sendKey(Key::F2);
   ASSERT_TRUE(t.waitForText(0, 36, "Internal Functions")) << t.dump();
+  t.settle();
   EXPECT_TRUE(t.hasText(22, 38, "<Press any key>")) << t.dump();
   EXPECT_TRUE(t.hasText(1, 16, "PI = 3.14159265358979323846")) << t.dump();
   EXPECT_TRUE(t.hasText(2, 16, "log(x)          x>0  base 10")) << t.dump();

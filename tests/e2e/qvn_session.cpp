@@ -143,6 +143,11 @@ bool QvnScreenTest::waitForMessage(const std::string& text, int timeoutMs) {
 }
 
 void QvnScreenTest::endWithNosave() {
+  // A scrolling key ends the edit and drops whatever text is still on the input line.
+  if (!term->hasText(23, 5, std::string(74, ' '))) {
+    term->sendKey(Key::Up);
+    EXPECT_TRUE(term->waitForText(23, 5, std::string(74, ' '))) << term->dump();
+  }
   enter("nosave");
   EXPECT_EQ(term->waitForExit(5000), 0) << term->dump();
 }

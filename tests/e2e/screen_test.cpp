@@ -1,4 +1,6 @@
 // The main screen of qvn: frame, panes, markers, colours and what a small terminal shows.
+#include <cctype>
+
 #include "tests/e2e/qvn_session.h"
 
 namespace e2e {
@@ -64,6 +66,7 @@ TEST_F(ScreenTest, FormulasFunctionsAndVariablesStandInTheirPanesWithTheirMarker
   ASSERT_TRUE(t.waitForText(3, 46, "         r:2.00000000000000")) << t.dump();
   enter("f(x)=x^2+1");
   ASSERT_TRUE(t.waitForText(2, 2, " 1:f(x)=x^2+1")) << t.dump();
+  t.settle();
 
   EXPECT_TRUE(shows(20, 1, " 1| 2+3 --> 5.00000000000000")) << t.dump();
   EXPECT_TRUE(shows(21, 1, " 2| a=2*3 --> a=6.00000000000000")) << t.dump();
@@ -107,9 +110,11 @@ TEST_F(ScreenTest, LongResultMovesToItsOwnLine) {
   ASSERT_TRUE(t.waitForText(22, 1, " 1| " + five + " --> 5.0")) << t.dump();
   enter(ones);
   ASSERT_TRUE(t.waitForText(22, 1, padded(" --> 10.0", 78))) << t.dump();
+  t.settle();
   EXPECT_TRUE(t.hasText(21, 1, padded(" 2| " + ones, 78))) << t.dump();
   EXPECT_TRUE(t.hasText(20, 1, " 1| " + five + " --> 5.0")) << t.dump();
   enterAndExpectBottom("2+3", padded(" 3| 2+3 --> 5.0", 78));
+  t.settle();
   EXPECT_TRUE(t.hasText(21, 1, padded(" --> 10.0", 78))) << t.dump();
   EXPECT_TRUE(t.hasText(20, 1, padded(" 2| " + ones, 78))) << t.dump();
   EXPECT_TRUE(t.hasText(19, 1, " 1| " + five)) << t.dump();
@@ -142,6 +147,10 @@ struct ColourCase {
   int pcFg, pcBg;
 };
 
+void PrintTo(const ColourCase& c, std::ostream* os) {
+  *os << c.command << " at " << c.row << "," << c.col;
+}
+
 class ColourCommandTest : public QvnScreenTest, public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(ColourCommandTest, RepaintsAtOnce) {
@@ -156,7 +165,9 @@ TEST_P(ColourCommandTest, RepaintsAtOnce) {
   });
   EXPECT_TRUE(ok) << t.dump() << "fg " << t.cell(c.row, c.col).fg << " bg " << t.cell(c.row, c.col).bg;
   EXPECT_TRUE(shows(22, 1, " 1| a=2*3 --> a=6.00000000000000")) << t.dump();
-  EXPECT_TRUE(t.hasText(23, 5, std::string(20, ' '))) << "the command line is used up";
+  EXPECT_TRUE(t.waitForText(23, 5, std::string(20, ' '))) << "the command line is used up";
+  t.settle();
+  expectColours(t, c.row, c.col, c.pcFg, c.pcBg);
   endWithNosave();
 }
 
@@ -168,7 +179,14 @@ INSTANTIATE_TEST_SUITE_P(Colours, ColourCommandTest,
                                            ColourCase{"clrinpub 4", 23, 40, 0, 4},    // input line
                                            ColourCase{"clrvarif 10", 1, 50, 10, 7},   // variables
                                            ColourCase{"clrfuncb 6", 2, 5, 1, 6},      // functions
-                                           ColourCase{"clrxyzab 3", 22, 5, 11, 1}));  // no such word
+                                           ColourCase{"clrxyzab 3", 22, 5, 11, 1}),   // no such word
+                         [](const ::testing::TestParamInfo<ColourCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.command; *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           return name + "_at_" + std::to_string(info.param.row) + "_" +
+                                  std::to_string(info.param.col);
+                         });
 
 // With only eight colours the light colours show as their base colour.
 TEST_F(ScreenTest, EightColourTerminalShowsTheBaseColours) {

@@ -109,7 +109,7 @@ TEST_F(StartupTest, QuitSavesBothFilesAndTheNextStartLoadsThem) {
   EXPECT_EQ(t.row(24).find("[5"), std::string::npos) << t.dump();
   passTitleScreen();
   EXPECT_TRUE(t.waitForText(21, 1, " 1| b=7*1 --> b=7.00000000000000")) << t.dump();
-  EXPECT_TRUE(shows(22, 1, " 2► x=b*2 --> x=14.0000000000000")) << t.dump();
+  EXPECT_TRUE(waitShows(22, 1, " 2► x=b*2 --> x=14.0000000000000")) << t.dump();
   EXPECT_EQ(t.cell(22, 5).fg, terminalColour(14));
   EXPECT_EQ(t.cell(23, 1).fg, terminalColour(14)) << "the prompt has the formula colour";
   endWithNosave();

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -202,6 +203,13 @@ bool Terminal::pump(int timeoutMs) {
   for (;;) {
     ssize_t n = read(master_, buffer, sizeof buffer);
     if (n > 0) {
+      if (const char* trace = std::getenv("E2E_TRACE_FILE")) {
+        // A copy of the raw output for debugging the harness.
+        if (FILE* f = std::fopen(trace, "ab")) {
+          std::fwrite(buffer, 1, static_cast<size_t>(n), f);
+          std::fclose(f);
+        }
+      }
       vterm_input_write(vt_, buffer, static_cast<size_t>(n));
       continue;
     }
