@@ -80,14 +80,15 @@ std::vector<std::string> statusLines(const char* format, const char* solvedif, i
   };
 }
 
-// Steps through the eighteen status lines with `key` and checks each one.
-void stepThroughStatus(Terminal& t, const std::vector<std::string>& lines, Key key) {
-  ASSERT_EQ(lines.size(), 18u);
+// Steps through the eighteen status lines with `key`; stops at the first line that differs.
+::testing::AssertionResult stepThroughStatus(Terminal& t, const std::vector<std::string>& lines, Key key) {
   for (const std::string& line : lines) {
     std::string want = padded("[500:01] " + line + " <Press any key>", 78);
-    EXPECT_TRUE(t.waitForText(24, 1, want, 4000)) << "want " << want << "\n" << t.dump();
+    if (!t.waitForText(24, 1, want, 4000))
+      return ::testing::AssertionFailure() << "want " << want << "\n" << t.dump();
     t.sendKey(key);
   }
+  return ::testing::AssertionSuccess();
 }
 
 TEST_F(InfoScreensTest, F3ShowsEighteenStatusLinesAndEscDoesNotStopThem) {
@@ -95,7 +96,8 @@ TEST_F(InfoScreensTest, F3ShowsEighteenStatusLinesAndEscDoesNotStopThem) {
   Terminal& t = *term;
   const SetupValues defaults;
   t.sendKey(Key::F3);
-  stepThroughStatus(t, statusLines("FIXED, 15 decimals", "1e-07", 50, 0, 0, defaults.colours), Key::Esc);
+  ASSERT_TRUE(stepThroughStatus(t, statusLines("FIXED, 15 decimals", "1e-07", 50, 0, 0, defaults.colours),
+                                Key::Esc));
   expectMainScreenWithTypedText();
   // The kept text is still usable.
   t.send("+1");
@@ -122,7 +124,8 @@ TEST_F(InfoScreensTest, F3ShowsTheOptionsOfTheSetupFile) {
   t.send("abc");
   ASSERT_TRUE(t.waitForText(23, 5, "abc")) << t.dump();
   t.sendKey(Key::F3);
-  stepThroughStatus(t, statusLines("SCIENTIFIC, 6 decimals", "0.00125", 77, 18, 3, colours), Key::Enter);
+  ASSERT_TRUE(stepThroughStatus(t, statusLines("SCIENTIFIC, 6 decimals", "0.00125", 77, 18, 3, colours),
+                                Key::Enter));
   EXPECT_TRUE(t.waitUntil([&] { return t.hasText(23, 5, "abc") && t.cursor().col == 8; })) << t.dump();
   // Fixed notation with no decimals.
   t.sendKey(Key::Home);

@@ -49,6 +49,7 @@ TEST_F(StartupTest, TitleScreenShowsVersionAndKeepsAKeyPressedEarly) {
   Terminal& t = launch({"0"});
   ASSERT_TRUE(t.waitForText(23, 33, "(Press any key)")) << t.dump();
   auto shown = Clock::now();
+  t.settle(100, 1000);  // the rest of the title screen may still be on its way
   EXPECT_TRUE(t.hasText(13, 62, "Version 3.00")) << t.dump();
   EXPECT_EQ(t.text(13, 5, 57), std::string(57, ' '));
   // Blocks all round the edge, in the formula colours.
