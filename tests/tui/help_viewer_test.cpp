@@ -14,7 +14,7 @@ class HelpTest : public TuiTest {
  protected:
   void SetUp() override {
     TuiTest::SetUp();
-    dir = std::filesystem::temp_directory_path() / ("qvn_help_" + std::to_string(getpid()));
+    dir = std::filesystem::temp_directory_path() / joined({"qvn_help_", num(getpid())});
     std::filesystem::create_directories(dir);
     old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
@@ -39,7 +39,7 @@ class HelpTest : public TuiTest {
   }
   static std::string lines(int from, int count) {
     std::string text;
-    for (int i = from; i < from + count; ++i) text += "line " + std::to_string(i) + "\n";
+    for (int i = from; i < from + count; ++i) text += joined({"line ", num(i), "\n"});
     return text;
   }
   std::filesystem::path dir, old;

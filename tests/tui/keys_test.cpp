@@ -69,7 +69,7 @@ TEST_F(TurnTest, EscCyclesThePaneModesAndAHiddenPaneLeavesNothingBehind) {
 }
 
 TEST_F(TurnTest, ScrollKeysMoveThePaneOfTheModeAndAreClamped) {
-  for (int i = 1; i <= 25; ++i) enter({("v" + std::to_string(i) + "=" + std::to_string(i)).c_str()});
+  for (int i = 1; i <= 25; ++i) enter({joined({"v", num(i), "=", num(i)}).c_str()});
   shellState.paneMode = 2;
   turn({KeyUp});
   turn({KeyEnter});

@@ -42,7 +42,7 @@ TEST_F(PaneTest, EmptyWorksheetShowsFrameAndTwoRowSidePanes) {
 }
 
 TEST_F(PaneTest, TwentyOneFunctionsListTwentyWithMore) {
-  for (int i = 1; i <= 21; ++i) runBatchTurn(("g" + std::to_string(i) + "(x)=x+" + std::to_string(i)).c_str());
+  for (int i = 1; i <= 21; ++i) runBatchTurn(joined({"g", num(i), "(x)=x+", num(i)}).c_str());
   ASSERT_EQ(functionCount, 21);
   shellState.paneMode = 1;
   drawAll();
@@ -66,7 +66,7 @@ TEST_F(PaneTest, TwentyOneFunctionsListTwentyWithMore) {
 }
 
 TEST_F(PaneTest, TwentyTwoVariablesListTwentyOneWithMore) {
-  for (int i = 1; i <= 22; ++i) runBatchTurn(("v" + std::to_string(i) + "=" + std::to_string(i)).c_str());
+  for (int i = 1; i <= 22; ++i) runBatchTurn(joined({"v", num(i), "=", num(i)}).c_str());
   runBatchTurn("w=u+1");  // u is unknown
   ASSERT_EQ(variableCount, 24);
   shellState.paneMode = 2;
@@ -114,7 +114,7 @@ TEST_F(PaneTest, MarkerShowsWhetherTheRightSideUsesVariables) {
 }
 
 TEST_F(PaneTest, FormulaPaneKeepsTheNewestAtTheBottomAndScrolls) {
-  for (int i = 0; i < 30; ++i) putFormula(i, "n" + std::to_string(i + 1), "1", 0);
+  for (int i = 0; i < 30; ++i) putFormula(i, joined({"n", num(i + 1)}), "1", 0);
   shellState.paneMode = 0;
   shellState.formulaBottom = 29;
   drawAll();

@@ -18,6 +18,15 @@
 #include "store/state.h"
 #include "store/tables.h"
 
+// Joins texts and numbers into one string (kept out of operator+ chains, which some
+// optimising compilers warn about falsely).
+inline std::string joined(std::initializer_list<std::string> parts) {
+  std::string out;
+  for (const std::string& p : parts) out += p;
+  return out;
+}
+inline std::string num(int i) { return std::to_string(i); }
+
 struct SeenMessage {
   int number;
   int formula;
