@@ -2,6 +2,7 @@
 #include "eval/recalc.h"
 
 #include <algorithm>
+#include <array>
 
 #include "eval/evaluator.h"
 #include "store/result_text.h"
@@ -15,6 +16,24 @@ int16_t evaluateFormula(int slot) {
   std::copy(f.tokens.get(), f.tokens.get() + f.tokenCount, workTokens.begin());
   shellState.currentFormula = static_cast<int16_t>(slot);
   return evaluateExpression(workTokens.data(), f.tokenCount);
+}
+
+// What the last evaluation of a slot left, kept so that its result text is made once, after
+// the passes, instead of after every pass that evaluates it again.
+struct PassResult {
+  std::array<Token, MaxTokens> tokens;
+  int16_t count;
+  bool stoppedEarly;
+  bool pending;
+};
+std::array<PassResult, MaxFormulas> passResults;
+
+void keepPassResult(int slot) {
+  PassResult& r = passResults[slot];
+  r.stoppedEarly = evaluationStoppedEarly();
+  r.count = r.stoppedEarly ? 0 : lastTokenCount;
+  std::copy(workTokens.begin(), workTokens.begin() + r.count, r.tokens.begin());
+  r.pending = true;
 }
 
 // Gives the target variable of formula `slot` the value just computed.
@@ -55,8 +74,15 @@ void recalculate() {
         assignResult(f);
         assigned = true;
       }
-      formatResultText(i);
+      keepPassResult(i);
     }
+  }
+  // Only the last evaluation of a slot decides its text, so the texts are made once here.
+  for (int i = 0; i <= lastFormula; ++i) {
+    PassResult& r = passResults[i];
+    if (!r.pending) continue;
+    r.pending = false;
+    formatResultTokens(i, r.tokens.data(), r.count, r.stoppedEarly);
   }
   for (int i = 0; i <= lastFormula; ++i) {
     if (FormulaTable[i].refCount != -1) continue;

@@ -1,10 +1,10 @@
-// The math error status: errno, set by the mathematical library and by our own checks.
+// The math error status of a computation: errno, cleared before it runs and tested after it.
 #pragma once
 #include <cerrno>
 
-// Forgets any pending math error; done before every reduction step and library call.
+// Clears the status before a computation whose failure is to be seen.
 inline void clearMathError() { errno = 0; }
-// True when a domain, pole, range or own-check error is pending.
+// True when a library call (EDOM, ERANGE) or one of our own checks has failed since the last clear.
 inline bool mathErrorPending() { return errno != 0; }
-// Marks a failure found by our own checks.
+// Marks the running computation as failed by one of our own checks.
 inline void setMathError() { errno = 1; }

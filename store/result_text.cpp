@@ -44,18 +44,22 @@ void formatNumber(char* text, size_t capacity, double number, bool padded) {
 }
 
 void formatResultText(int slot) {
+  formatResultTokens(slot, workTokens.data(), lastTokenCount, evaluationStoppedEarly());
+}
+
+void formatResultTokens(int slot, const Token* tokens, int count, bool stoppedEarly) {
   Formula& f = FormulaTable[slot];
   char text[MaxResultText + 1] = "";
   if (f.targetVariable >= 0 && f.targetVariable < MaxVariables) {
     append(text, sizeof text, VariableTable[f.targetVariable].name.data());
     append(text, sizeof text, "=");
   }
-  if (evaluationStoppedEarly()) {
+  if (stoppedEarly) {
     // The tokens were left part-way through a step: show the failure, not a stale remainder.
     append(text, sizeof text, "!Error!");
   } else {
-    for (int i = 0; i < lastTokenCount && i < MaxTokens; ++i) {
-      const Token& t = workTokens[i];
+    for (int i = 0; i < count && i < MaxTokens; ++i) {
+      const Token& t = tokens[i];
       char kind[2] = {t.kind, '\0'};
       switch (t.kind) {
         case 'v':

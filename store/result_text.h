@@ -9,3 +9,7 @@ inline constexpr size_t MaxResultText = 200;
 void formatNumber(char* text, size_t capacity, double number, bool padded);
 // Makes the resultText of formula `slot` from what the evaluation left in workTokens.
 void formatResultText(int slot);
+// Makes the resultText of formula `slot` from `count` reduced tokens kept from its evaluation;
+// `stoppedEarly` says the evaluation ended in an early stop.
+struct Token;
+void formatResultTokens(int slot, const Token* tokens, int count, bool stoppedEarly);

@@ -2,7 +2,7 @@
 # Runs every built fuzz target for a bounded time; the batch-turn fuzzer gets the full time,
 # the file loaders half of it each. Fails when a fuzzer finds a crash, a leak or a hang.
 set -euo pipefail
-build="$1"; seconds="${2:-60}"
+build="$(cd "$1" && pwd)"; seconds="${2:-60}"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
 status=0

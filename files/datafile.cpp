@@ -1,0 +1,125 @@
+// Saving the worksheet to the data file without ever leaving a half-written file behind.
+#include "files/datafile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "files/datafile_layout.h"
+#include "files/rawfile.h"
+#include "store/messages.h"
+#include "store/state.h"
+
+namespace {
+
+// Writes a text as one line; the reader takes at most 200 characters and no line feed inside,
+// so a longer text is cut there rather than making a file that cannot be read back.
+void writeLine(ByteWriter& w, const char* text) {
+  size_t n = 0;
+  if (text) {
+    while (n < static_cast<size_t>(MaxLineLen) && text[n] != '\0' && text[n] != '\n') ++n;
+    w.bytes(text, n);
+  }
+  w.u8('\n');
+}
+
+// Writes a name field: the name, its NUL and zeros to the end of the 11 bytes.
+void writeName(ByteWriter& w, const NameField& name) {
+  size_t n = nameOf(name).size();
+  w.bytes(name.data(), n);
+  w.zeros(NameFieldSize - n);
+}
+
+// How many tokens of a record can really be written: none without an array.
+int16_t storedTokenCount(const HeapTokens& tokens, int16_t count) {
+  if (!tokens || count < 0) return 0;
+  return std::min<int16_t>(count, MaxTokens);
+}
+
+// Encodes the whole worksheet; run once counting and once filling the buffer.
+void encodeWorksheet(ByteWriter& w) {
+  char version[VersionTextLen];
+  formatVersionText(ProgramVersion, version);
+  int16_t last = std::clamp<int16_t>(lastFormula, -1, MaxFormulas - 1);
+  // The counts are those of the records that follow, which the reader relies on.
+  int16_t functions = 0, variables = 0;
+  for (const CustomFunction& f : FunctionTable) functions += f.name[0] != '\0';
+  for (const Variable& v : VariableTable) variables += v.name[0] != '\0';
+
+  w.bytes(DataMagic, sizeof DataMagic);
+  w.bytes(version, sizeof version);
+  w.i16(last);
+  w.i16(variables);
+  w.i16(functions);
+
+  for (int i = 0; i <= last; ++i) {
+    const Formula& f = FormulaTable[i];
+    w.zeros(4);
+    w.i16(storedTokenCount(f.tokens, f.tokenCount));
+    w.i16(f.targetVariable);
+    w.i16(f.refCount);
+    w.u8(1);
+    w.zeros(8);
+  }
+  for (int i = 0; i <= last; ++i) {
+    const Formula& f = FormulaTable[i];
+    writeLine(w, f.inputText.get());
+    writeLine(w, f.resultText.get());
+    int16_t count = storedTokenCount(f.tokens, f.tokenCount);
+    for (int t = 0; t < count; ++t) writeToken(w, f.tokens[t]);
+  }
+  for (int slot = 0; slot < MaxFunctions; ++slot) {
+    const CustomFunction& f = FunctionTable[slot];
+    if (f.name[0] == '\0') continue;
+    int16_t count = storedTokenCount(f.tokens, f.tokenCount);
+    w.i16(static_cast<int16_t>(slot));
+    w.zeros(4);
+    w.i16(count);
+    w.i16(f.paramCount);
+    w.u8(0);
+    writeName(w, f.name);
+    for (const NameField& p : f.params) writeName(w, p);
+    w.zeros(4);
+    for (int t = 0; t < count; ++t) writeToken(w, f.tokens[t]);
+    writeLine(w, f.definitionText.get());
+  }
+  for (int slot = 0; slot < MaxVariables; ++slot) {
+    const Variable& v = VariableTable[slot];
+    if (v.name[0] == '\0') continue;
+    w.i16(static_cast<int16_t>(slot));
+    w.u8(v.known ? 1 : 0);
+    w.u8(0);
+    writeName(w, v.name);
+    w.f64(v.value);
+  }
+}
+
+}  // namespace
+
+int saveDataFile(const char* name) {
+  const char* shown = name ? name : "";
+  ByteWriter counter;
+  encodeWorksheet(counter);
+  size_t size = counter.size();
+  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size]);
+  if (!buffer) {
+    reportMessage(Msg::DataWriteFailed, shown);
+    shellState.inputState = KeepText;
+    return 0;
+  }
+  ByteWriter writer(buffer.get());
+  encodeWorksheet(writer);
+
+  int64_t openCost = 0;
+  WriteOutcome outcome = replaceFile(name, buffer.get(), size, openCost);
+  // The memory the open took would otherwise show up as a drop in the memory display.
+  shellState.memoryBaseline -= openCost;
+  if (outcome == WriteOutcome::Written) return 1;
+  if (outcome == WriteOutcome::CreateFailed)
+    reportMessage(Msg::DataSaveOpen);
+  else
+    reportMessage(Msg::DataWriteFailed, shown);
+  shellState.inputState = KeepText;
+  return 0;
+}

@@ -1,0 +1,131 @@
+// Whole-file reads and all-or-nothing file replacement over POSIX descriptors.
+#include "files/rawfile.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "files/memory.h"
+
+namespace {
+
+// Writes all `size` bytes, going on after short writes and interrupted calls.
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The permissions a replacement file gets: the old file's, or those a plain create would give.
+mode_t replacementMode(const char* name) {
+  struct stat st;
+  if (::stat(name, &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Makes a finished rename durable; the new file is complete either way, so this is best effort.
+void syncFolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return;
+  ::fsync(dfd);
+  ::close(dfd);
+}
+
+}  // namespace
+
+WriteOutcome replaceFile(const char* name, const uint8_t* data, size_t size, int64_t& openCost) {
+  openCost = 0;
+  if (!name || !*name) return WriteOutcome::CreateFailed;
+  std::string target = name;
+  std::string temp = target + ".tmp-XXXXXX";
+  mode_t mode = replacementMode(name);
+
+  int64_t before = availableMemoryBytes();
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return WriteOutcome::CreateFailed;
+  int64_t after = availableMemoryBytes();
+  if (before > after) openCost = before - after;
+
+  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, data, size) && ::fsync(fd) == 0;
+  // A failing close can be the first report of a lost write, so it counts as one.
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return WriteOutcome::WriteFailed;
+  }
+  syncFolderOf(target);
+  return WriteOutcome::Written;
+}
+
+int openForReading(const char* name) {
+  if (!name) return -1;
+  int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void closeFile(int fd) {
+  if (fd >= 0) ::close(fd);
+}
+
+long readUpTo(int fd, uint8_t* buf, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::read(fd, buf + got, n - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return static_cast<long>(got);
+}
+
+ReadOutcome readWholeFile(int fd, size_t maxBytes, std::unique_ptr<uint8_t[]>& out, size_t& size) {
+  size = 0;
+  out.reset();
+  // Start at the size the file claims; the loop still copes with files that grow or lie.
+  struct stat st;
+  size_t capacity = 4096;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0)
+    capacity = static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), maxBytes)) + 1;
+  capacity = std::min(capacity, maxBytes + 1);
+  for (;;) {
+    if (!out || size == capacity) {
+      size_t grown = out ? std::min(capacity * 2, maxBytes + 1) : capacity;
+      if (out && grown == capacity) return ReadOutcome::TooLarge;
+      std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[grown]);
+      if (!bigger) return ReadOutcome::NoMemory;
+      if (size) std::memcpy(bigger.get(), out.get(), size);
+      out = std::move(bigger);
+      capacity = grown;
+    }
+    long r = readUpTo(fd, out.get() + size, capacity - size);
+    if (r < 0) return ReadOutcome::ReadFailed;
+    if (r == 0) break;
+    size += static_cast<size_t>(r);
+  }
+  if (size > maxBytes) return ReadOutcome::TooLarge;
+  return ReadOutcome::Read;
+}

@@ -1,0 +1,104 @@
+// Saving and loading the options in the 49-byte setup file.
+#include "files/setupfile.h"
+
+#include <cstring>
+
+#include "files/bytecodec.h"
+#include "files/rawfile.h"
+#include "store/messages.h"
+#include "store/state.h"
+
+namespace {
+
+inline constexpr char SetupMagic[4] = {'Q', 'V', 'N', 's'};
+inline constexpr size_t SetupFileSize = 49;
+
+// Encodes the persisted options in file order; `intgnum` is not one of them.
+void encodeSettings(ByteWriter& w, const Settings& s) {
+  char version[VersionTextLen];
+  formatVersionText(ProgramVersion, version);
+  w.bytes(SetupMagic, sizeof SetupMagic);
+  w.bytes(version, sizeof version);
+  w.i16(s.decimals);
+  w.i16(s.graphon);
+  w.i16(s.graphoff);
+  w.i16(s.iterations);
+  w.f64(s.solvedif);
+  w.i16(0);
+  for (int16_t colour : {s.clrformf, s.clrformb, s.clrfuncf, s.clrfuncb, s.clrvarif, s.clrvarib,
+                         s.clrmessf, s.clrmessb, s.clrinpuf, s.clrinpub, s.clrboard})
+    w.i16(colour);
+}
+
+// Decodes the fields after the header of a complete setup file into `s`.
+void decodeSettings(ByteReader& r, Settings& s) {
+  s.decimals = r.i16();
+  s.graphon = r.i16();
+  s.graphoff = r.i16();
+  s.iterations = r.i16();
+  s.solvedif = r.f64();
+  r.i16();
+  for (int16_t* colour : {&s.clrformf, &s.clrformb, &s.clrfuncf, &s.clrfuncb, &s.clrvarif,
+                          &s.clrvarib, &s.clrmessf, &s.clrmessb, &s.clrinpuf, &s.clrinpub,
+                          &s.clrboard})
+    *colour = r.i16();
+}
+
+}  // namespace
+
+int saveSetupFile(const char* name) {
+  const char* shown = name ? name : "";
+  uint8_t bytes[SetupFileSize];
+  ByteWriter w(bytes);
+  encodeSettings(w, settings);
+  int64_t openCost = 0;
+  WriteOutcome outcome = replaceFile(name, bytes, w.size(), openCost);
+  if (outcome == WriteOutcome::Written) return 1;
+  reportMessage(outcome == WriteOutcome::CreateFailed ? Msg::SetupSaveOpen : Msg::SetupWriteFailed,
+                shown);
+  shellState.inputState = KeepText;
+  return 0;
+}
+
+int loadSetupFile(const char* name) {
+  if (!name || !*name) {
+    setDefaultSettings(settings);
+    return 1;
+  }
+  int fd = openForReading(name);
+  if (fd < 0) {
+    reportMessage(Msg::SetupLoadOpen, name);
+    shellState.inputState = KeepText;
+    return 0;
+  }
+  uint8_t bytes[SetupFileSize];
+  long size = readUpTo(fd, bytes, sizeof bytes);
+  closeFile(fd);
+  if (size < 0) {
+    reportMessage(Msg::SetupLoadOpen, name);
+    shellState.inputState = KeepText;
+    return 0;
+  }
+  if (size < static_cast<long>(sizeof SetupMagic) ||
+      std::memcmp(bytes, SetupMagic, sizeof SetupMagic) != 0) {
+    reportMessage(Msg::NotSetupFile);
+    return 0;
+  }
+  // A short file would leave some options cut in the middle, so none is taken from it.
+  if (size < static_cast<long>(SetupFileSize)) {
+    reportMessage(Msg::SetupTooShort, name);
+    shellState.inputState = KeepText;
+    return 0;
+  }
+  if (parseVersionText(bytes + sizeof SetupMagic) < OldestReadableVersion) {
+    reportMessage(Msg::SetupOldVersion);
+    return 0;
+  }
+  // Bytes after the 49 are not read; the options are taken only from a whole, checked file.
+  Settings loaded = settings;
+  ByteReader r(bytes, sizeof bytes);
+  r.take(sizeof SetupMagic + VersionTextLen);
+  decodeSettings(r, loaded);
+  settings = loaded;
+  return 1;
+}

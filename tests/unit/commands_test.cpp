@@ -1,0 +1,157 @@
+// The command words that need no screen: recognition, deletion, options and their messages.
+#include <cstring>
+
+#include "eval/evaluator.h"
+#include "test_support.h"
+
+namespace {
+
+class CommandsTest : public EngineTest {
+ protected:
+  // The input texts of the formulas in slot order.
+  static std::vector<std::string> formulaTexts() {
+    std::vector<std::string> t;
+    for (int i = 0; i <= lastFormula; ++i) t.emplace_back(FormulaTable[i].inputText.get());
+    return t;
+  }
+};
+
+TEST_F(CommandsTest, DeleteNumbersReferToTheNumberingBeforeTheCommand) {
+  enter({"1+1", "2+2", "3+3", "4+4", "5+5", "6+6", "7+7"});
+  enter({"del 2-4, 6"});
+  EXPECT_EQ(formulaTexts(), (std::vector<std::string>{"1+1", "5+5", "7+7"}));
+  EXPECT_EQ(shellState.formulaBottom, 2);
+  enter({"del 0", "del 99", "del 9-1000000000"});
+  EXPECT_EQ(lastFormula, 2);
+  enter({"del 1,1,3"});
+  EXPECT_EQ(formulaTexts(), (std::vector<std::string>{"5+5"}));
+  EXPECT_FALSE(FormulaTable[1].active);
+}
+
+TEST_F(CommandsTest, FunctionDeletionRefusesFunctionsInUse) {
+  enter({"f(x) = x+1", "g(x) = f(x)*2", "h(x) = 3", "r = g(1)"});
+  enter({"fdel 2, 1, 3, 7, 0"});
+  EXPECT_EQ(messageNumbers(), (std::vector<int>{20, 20, 30, 30}));
+  EXPECT_EQ(shownMessages[0].text, "No action: function '2' is still active.");
+  EXPECT_EQ(shownMessages[2].text, "No action: function '7' not found.");
+  EXPECT_EQ(shownMessages[3].text, "No action: function '0' not found.");
+  EXPECT_EQ(functionCount, 2);
+  EXPECT_EQ(FunctionTable[2].name[0], '\0');
+  EXPECT_EQ(FunctionTable[2].definitionText, nullptr);
+}
+
+TEST_F(CommandsTest, EraseRemovesOnlyVariablesNoFormulaMentions) {
+  enter({"a = 1", "b = a+c", "d = 2", "e = 3"});
+  EXPECT_EQ(variableCount, 5);
+  enter({"erase d, b, zz"});
+  EXPECT_EQ(messageNumbers(), (std::vector<int>{50, 40}));
+  EXPECT_EQ(shownMessages[0].text, "No action: 'b' is still active.");
+  EXPECT_EQ(shownMessages[1].text, "No action: 'zz' not found.");
+  EXPECT_EQ(findVariable("d"), -1);
+  enter({"erase"});
+  EXPECT_EQ(findVariable("a"), 0) << "mentioned by b = a+c";
+  EXPECT_EQ(findVariable("e"), -1);
+  EXPECT_EQ(variableCount, 3);
+}
+
+TEST_F(CommandsTest, ClearForgetsIndependentValuesAndRefusesDependentOnes) {
+  enter({"a = 1", "b = a*2", "c = 2*3"});
+  enter({"clear b, q"});
+  EXPECT_EQ(messageNumbers(), (std::vector<int>{70, 60}));
+  EXPECT_EQ(shownMessages[0].text, "No action: 'b' is a dependent variable.");
+  enter({"clear"});
+  EXPECT_FALSE(isKnown("a"));
+  EXPECT_FALSE(isKnown("c"));
+  EXPECT_FALSE(isKnown("b")) << "recomputed, but its input is gone";
+  enter({"a = 4"});
+  EXPECT_EQ(valueOf("b"), 8);
+}
+
+TEST_F(CommandsTest, OptionsAreStoredAsTheirTableSays) {
+  const struct {
+    const char* line;
+    int16_t Settings::*field;
+    int value;
+  } cases[] = {
+      {"fix 4", &Settings::decimals, 4},        {"fix 99", &Settings::decimals, 15},
+      {"fix -3", &Settings::decimals, -3},      {"sci 6", &Settings::decimals, -6},
+      {"sci 40", &Settings::decimals, -15},     {"sci 0", &Settings::decimals, 0},
+      {"intgnum 7", &Settings::intgnum, 6},     {"intgnum -3", &Settings::intgnum, -2},
+      {"intgnum x", &Settings::intgnum, 0},     {"iterations 12", &Settings::iterations, 12},
+      {"graphon 18", &Settings::graphon, 18},   {"graphoff 3", &Settings::graphoff, 3},
+      {"clrformf 14", &Settings::clrformf, 14}, {"clrboard 2x", &Settings::clrboard, 2},
+      {"iterations 99999", &Settings::iterations, 32767},
+  };
+  for (const auto& c : cases) {
+    runBatchTurn(c.line);
+    EXPECT_EQ(settings.*c.field, c.value) << c.line;
+  }
+  runBatchTurn("solvedif 1e-5");
+  EXPECT_EQ(settings.solvedif, 1e-5);
+  EXPECT_EQ(formulaAttribute, 14 + 16 * 1);
+  Settings before = settings;
+  runBatchTurn("clrxyzab 3");
+  EXPECT_EQ(std::memcmp(&before, &settings, sizeof settings), 0);
+  EXPECT_EQ(lastFormula, -1) << "commands never reach the parser";
+}
+
+TEST_F(CommandsTest, GetsetWithoutANameRestoresDefaultsButNotIntgnum) {
+  enter({"fix 3", "clrvarif 9", "iterations 5", "solvedif 0.5", "intgnum 100", "getset "});
+  EXPECT_EQ(settings.decimals, 15);
+  EXPECT_EQ(settings.clrvarif, 4);
+  EXPECT_EQ(settings.iterations, 50);
+  EXPECT_EQ(settings.solvedif, 1e-07);
+  EXPECT_EQ(settings.intgnum, 100);
+  enter({"fix 3", "getset"});
+  EXPECT_EQ(settings.decimals, 15);
+}
+
+TEST_F(CommandsTest, LinesThatBeginWithACommandWordAreCommands) {
+  enter({"erased = 4", "graphic = 2", "demonstration = 1", "clrs = 5"});
+  EXPECT_EQ(lastFormula, -1);
+  EXPECT_EQ(variableCount, 0);
+  runBatchTurn("nosaved = 1");
+  EXPECT_TRUE(programEnding);
+}
+
+TEST_F(CommandsTest, RestartEmptiesTheWorksheet) {
+  enter({"f(x) = x", "a = f(2)+1", "b = 3"});
+  shellState.paneMode = 1;
+  enter({"restart"});
+  EXPECT_EQ(lastFormula, -1);
+  EXPECT_EQ(functionCount, 0);
+  EXPECT_EQ(variableCount, 0);
+  EXPECT_EQ(shellState.paneMode, 3);
+}
+
+TEST_F(CommandsTest, CopyPutsTheTextOnTheInputLineWhereThereIsOne) {
+  ShellHooks hooks;
+  hooks.hasInputLine = true;
+  setShellHooks(hooks);
+  enter({"f(x) = x*2", "a = 1+2"});
+  char line[MaxLineLen + 1] = "copy 1";
+  shellState.inputState = Normal;
+  EXPECT_EQ(runCommand(line, sizeof line), 1);
+  EXPECT_STREQ(line, "a = 1+2");
+  EXPECT_EQ(shellState.inputState, KeepTextAtEnd);
+  std::snprintf(line, sizeof line, "fcopy 1");
+  runCommand(line, sizeof line);
+  EXPECT_STREQ(line, "f(x) = x*2");
+  std::snprintf(line, sizeof line, "fcopy 9");
+  runCommand(line, sizeof line);
+  EXPECT_STREQ(line, "");
+  std::snprintf(line, sizeof line, "copy 0");
+  runCommand(line, sizeof line);
+  EXPECT_STREQ(line, "");
+}
+
+TEST_F(CommandsTest, ReadsWholeNumbersLikeAtoi) {
+  EXPECT_EQ(readWholeNumber("  42abc"), 42);
+  EXPECT_EQ(readWholeNumber("-7"), -7);
+  EXPECT_EQ(readWholeNumber("+3"), 3);
+  EXPECT_EQ(readWholeNumber("x1"), 0);
+  EXPECT_EQ(readWholeNumber(""), 0);
+  EXPECT_GT(readWholeNumber("99999999999999999999999"), 2147483647LL);
+}
+
+}  // namespace

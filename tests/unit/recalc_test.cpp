@@ -1,0 +1,124 @@
+// New-formula evaluation, the recalculation passes and the solve call.
+#include <cmath>
+
+#include "eval/evaluator.h"
+#include "eval/recalc.h"
+#include "test_support.h"
+
+namespace {
+
+class RecalcTest : public EngineTest {};
+
+TEST_F(RecalcTest, ConstantLinesEvaluateWhenEntered) {
+  enter({"r = 2", "a = 2*3", "2+3"});
+  EXPECT_EQ(valueOf("r"), 2);
+  EXPECT_EQ(valueOf("a"), 6);
+  ASSERT_EQ(lastFormula, 1) << "r = 2 leaves no formula line";
+  EXPECT_STREQ(FormulaTable[0].inputText.get(), "a = 2*3");
+  EXPECT_EQ(resultOf(0), "a=6.00000000000000");
+  EXPECT_EQ(resultOf(1), "5.00000000000000");
+}
+
+TEST_F(RecalcTest, DependentLinesFollowTheirInputsInAnyOrder) {
+  enter({"b = a*2", "a = c+1", "c = 1"});
+  EXPECT_EQ(valueOf("c"), 1);
+  EXPECT_EQ(valueOf("a"), 2);
+  EXPECT_EQ(valueOf("b"), 4);
+  enter({"c = 10"});
+  EXPECT_EQ(valueOf("b"), 22);
+}
+
+TEST_F(RecalcTest, CirclesAndSelfReferenceStayUnknownQuietly) {
+  enter({"a = b+1", "b = a+1", "x = x+1"});
+  EXPECT_FALSE(isKnown("a"));
+  EXPECT_FALSE(isKnown("b"));
+  EXPECT_FALSE(isKnown("x"));
+  EXPECT_TRUE(shownMessages.empty());
+}
+
+TEST_F(RecalcTest, TheFirstSucceedingAssignmentWins) {
+  settings.decimals = 0;
+  enter({"y = 2", "x = y+1", "x = 7*y"});
+  EXPECT_EQ(valueOf("x"), 3);
+  // The second line is skipped while the first succeeds, so it never gets a text.
+  EXPECT_EQ(resultOf(0), "x=3");
+  EXPECT_EQ(resultOf(1), "(none)");
+}
+
+TEST_F(RecalcTest, BareExpressionsWithVariablesAreShownOnly) {
+  settings.decimals = 1;
+  enter({"a+1", "a = 2+0"});
+  EXPECT_EQ(resultOf(0), "3.0");
+  enter({"clear a"});
+  EXPECT_FALSE(isKnown("a"));
+  EXPECT_EQ(resultOf(0), "a+1.0");
+}
+
+TEST_F(RecalcTest, ALineWithAnErrorTokenStaysWithItsText) {
+  enter({"1/0", "z = ln(-1)"});
+  ASSERT_EQ(lastFormula, 1);
+  EXPECT_EQ(resultOf(0), "!Error!");
+  EXPECT_EQ(resultOf(1), "z=!Error!");
+  EXPECT_FALSE(isKnown("z"));
+}
+
+TEST_F(RecalcTest, AnEarlyStopDuringRecalculationShowsAnErrorResult) {
+  enter({"a = 1", "y = sin(a,a)"});
+  ASSERT_EQ(shownMessages.size(), 1u);
+  EXPECT_EQ(shownMessages[0].number, 100);
+  EXPECT_EQ(shownMessages[0].formula, 1);
+  EXPECT_EQ(resultOf(0), "y=!Error!");
+  EXPECT_EQ(shellState.inputState, KeepText);
+}
+
+TEST_F(RecalcTest, SolveFindsTheWorkedExampleRoot) {
+  enter({"sq(x) = x*x", "r = sq({2,1})"});
+  EXPECT_EQ(valueOf("r"), 1.4142135623730951);
+  enter({"s = sq({2,0})"});
+  EXPECT_NEAR(valueOf("s"), std::sqrt(2.0), 1e-7);
+  EXPECT_TRUE(shownMessages.empty());
+}
+
+TEST_F(RecalcTest, SolveArgumentCanStandAnywhereInTheCall) {
+  enter({"f(a,b) = a*b+a", "a = 3", "r = f(a, {10, 1})"});
+  EXPECT_NEAR(valueOf("r"), 7.0 / 3.0, 1e-9);
+  enter({"a = 5"});  // solved again from the typed start value
+  EXPECT_NEAR(valueOf("r"), 1.0, 1e-9);
+}
+
+TEST_F(RecalcTest, SolveFailuresShowTheirMessages) {
+  enter({"sq(x) = x*x", "c(x) = 5", "r(x) = 1/x"});
+  struct Case {
+    const char* line;
+    int iterations;
+    std::vector<int> numbers;
+  };
+  const Case cases[] = {
+      {"a = sq({-1,1})", 50, {150}},
+      {"b = sq({4,1})", 1, {150}},
+      {"d = sq({4,1})", 0, {}},
+      {"e = c({1,1})", 50, {145}},
+      {"g = r({1,0})", 50, {130}},
+      {"h = sin({0.5,0})", 50, {120, 120}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    settings.iterations = static_cast<int16_t>(c.iterations);
+    shownMessages.clear();
+    runBatchTurn(c.line);
+    EXPECT_EQ(messageNumbers(), c.numbers);
+  }
+  EXPECT_FALSE(isKnown("a"));
+  EXPECT_FALSE(isKnown("b"));
+  EXPECT_TRUE(isKnown("d")) << "with no limit one step is made and taken";
+  EXPECT_EQ(shownMessages[1].text, "Suggestion: solve a custom function which calls it.");
+}
+
+TEST_F(RecalcTest, IterationLimitNamesTheFunction) {
+  enter({"sq(x) = x*x", "a = sq({-1,1})"});
+  ASSERT_EQ(shownMessages.size(), 1u);
+  EXPECT_EQ(shownMessages[0].text, "Iteration limit reached for 'sq'.");
+  EXPECT_EQ(shownMessages[0].formula, 1);
+}
+
+}  // namespace
