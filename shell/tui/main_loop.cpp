@@ -131,6 +131,8 @@ int runQvn(int argc, char** argv) {
   loadStartFiles(argument);
   showTitleScreen();
   drawScreenFrame();
+  // Even when the first turn keeps a start-up message's text, the formula pane shows the worksheet.
+  rebuildFormulaPane();
   char buffer[MaxLineLen + 1] = "";
   while (!programEnding) runTurn(buffer);
   endCursesScreen();
