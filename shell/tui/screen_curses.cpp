@@ -100,6 +100,25 @@ bool acsFor(unsigned char c, chtype& out) {
   }
 }
 
+// Sequences that terminals send for Home, End and F1-F5 when their terminal description
+// names others (a TERM that does not quite match the terminal, the Linux console, rxvt).
+void defineAlternateKeys() {
+  struct Alternate {
+    const char* sequence;
+    int code;
+  };
+  static const Alternate alternates[] = {
+      {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME}, {"\033[H", KEY_HOME},  {"\033OH", KEY_HOME},
+      {"\033[4~", KEY_END},  {"\033[8~", KEY_END},  {"\033[F", KEY_END},   {"\033OF", KEY_END},
+      {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)},
+      {"\033[[A", KEY_F(1)}, {"\033[[B", KEY_F(2)}, {"\033[[C", KEY_F(3)}, {"\033[[D", KEY_F(4)},
+      {"\033[[E", KEY_F(5)}, {"\033OP", KEY_F(1)},  {"\033OQ", KEY_F(2)},  {"\033OR", KEY_F(3)},
+      {"\033OS", KEY_F(4)},
+  };
+  for (const Alternate& a : alternates)
+    if (key_defined(a.sequence) == 0) define_key(a.sequence, a.code);
+}
+
 class CursesScreen : public GridScreen {
  public:
   bool start(const char** error);
@@ -144,6 +163,7 @@ bool CursesScreen::start(const char** error) {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   set_escdelay(25);
+  defineAlternateKeys();
   if (has_colors() && start_color() == OK) colours_ = COLORS >= 16 ? 16 : (COLORS >= 8 ? 8 : 0);
   shown_.assign(grid_.size(), Cell{});
   if (!bigEnough()) waitForSize();
