@@ -1,0 +1,67 @@
+// One whole main-loop turn on a full worksheet: every pane rebuilt and shown, then recalculated.
+// Drawn on the headless screen, so the figure is the program's own work without terminal output.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "shell/common/turn.h"
+#include "shell/tui/headless_screen.h"
+#include "shell/tui/key_codes.h"
+#include "shell/tui/main_loop.h"
+#include "shell/tui/panes.h"
+#include "store/messages.h"
+#include "store/state.h"
+#include "store/tables.h"
+
+namespace {
+std::string joined(std::initializer_list<std::string> parts) {
+  std::string out;
+  for (const std::string& p : parts) out += p;
+  return out;
+}
+
+int silent(int, int, const char*) { return 'y'; }
+
+// 200 functions; 100 known variables and 100 dependent ones (200 variables); 100 assignments
+// and 100 bare expressions over them (200 formulas).
+void fillWorksheet() {
+  resetProcessState();
+  clearAll();
+  for (int i = 1; i <= 200; ++i) runBatchTurn(joined({"g", std::to_string(i), "(x)=x*", std::to_string(i), "+1"}).c_str());
+  for (int i = 1; i <= 100; ++i) runBatchTurn(joined({"c", std::to_string(i), "=", std::to_string(i)}).c_str());
+  for (int i = 1; i <= 100; ++i) {
+    std::string n = std::to_string(i);
+    runBatchTurn(joined({"d", n, "=g", n, "(c", n, ")*2+c", n}).c_str());
+  }
+  for (int i = 1; i <= 100; ++i) {
+    std::string n = std::to_string(i);
+    runBatchTurn(joined({"d", n, "+c", n, "/3"}).c_str());
+  }
+}
+
+void BM_WholeTurn(benchmark::State& state) {
+  HeadlessScreen term;
+  setScreen(&term);
+  setMessageSink(silent);
+  fillWorksheet();
+  if (lastFormula != 199 || functionCount != 200 || variableCount != 200) {
+    state.SkipWithError("the worksheet did not fill as planned");
+    return;
+  }
+  setUpScreen();
+  installTerminalHooks();
+  setMessageSink(silent);
+  shellState.memoryBaseline = 1 << 30;
+  drawScreenFrame();
+  char buffer[MaxLineLen + 1] = "";
+  for (auto _ : state) {
+    // Enter on an empty line: the turn redraws and recalculates everything.
+    shellState.functionsDirty = 1;
+    shellState.variablesDirty = 1;
+    term.keys.push_back(KeyEnter);
+    runTurn(buffer);
+  }
+  setScreen(nullptr);
+}
+BENCHMARK(BM_WholeTurn)->Unit(benchmark::kMicrosecond);
+}  // namespace

@@ -1,0 +1,152 @@
+// The in-memory windows, pads and screen grid shared by the terminal and the headless backends.
+#include "shell/tui/grid_screen.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "shell/tui/pc_charset.h"
+
+GridScreen::GridScreen() : grid_(ScreenRows * ScreenCols) {}
+
+Win GridScreen::add(int rows, int cols, int top, int left, bool pad) {
+  Surface s;
+  s.live = true;
+  s.pad = pad;
+  s.rows = std::max(rows, 1);
+  s.cols = std::max(cols, 1);
+  s.top = top;
+  s.left = left;
+  s.cells.assign(static_cast<size_t>(s.rows) * s.cols, Cell{});
+  for (size_t i = 0; i < surfaces_.size(); ++i) {
+    if (!surfaces_[i].live) {
+      surfaces_[i] = std::move(s);
+      return static_cast<Win>(i);
+    }
+  }
+  surfaces_.push_back(std::move(s));
+  return static_cast<Win>(surfaces_.size() - 1);
+}
+
+Win GridScreen::createWindow(int rows, int cols, int top, int left) { return add(rows, cols, top, left, false); }
+
+Win GridScreen::createPad(int rows, int cols) { return add(rows, cols, 0, 0, true); }
+
+GridScreen::Surface* GridScreen::find(Win w) {
+  if (w < 0 || static_cast<size_t>(w) >= surfaces_.size() || !surfaces_[w].live) return nullptr;
+  return &surfaces_[w];
+}
+
+const GridScreen::Surface* GridScreen::find(Win w) const { return const_cast<GridScreen*>(this)->find(w); }
+
+bool GridScreen::exists(Win w) const { return find(w) != nullptr; }
+
+void GridScreen::deleteWindow(Win w) {
+  if (Surface* s = find(w)) {
+    s->live = false;
+    s->cells.clear();
+  }
+}
+
+void GridScreen::erase(Win w, int attr) {
+  Surface* s = find(w);
+  if (!s) return;
+  s->fill = static_cast<unsigned char>(attr);
+  std::fill(s->cells.begin(), s->cells.end(), Cell{' ', s->fill});
+}
+
+int GridScreen::putText(Win w, int row, int col, std::string_view text, int attr) {
+  Surface* s = find(w);
+  if (!s || row < 0 || row >= s->rows || col < 0) return col;
+  for (unsigned char c : text) {
+    if (col >= s->cols) break;
+    s->cells[static_cast<size_t>(row) * s->cols + col] = Cell{c, static_cast<unsigned char>(attr)};
+    ++col;
+  }
+  return col;
+}
+
+void GridScreen::drawFrame(Win w, Frame style, int attr) {
+  Surface* s = find(w);
+  if (!s) return;
+  unsigned char h = pc::HLine, v = pc::VLine, tl = pc::TopLeft, tr = pc::TopRight, bl = pc::BottomLeft,
+                br = pc::BottomRight;
+  if (style == Frame::Double) {
+    h = pc::DHLine, v = pc::DVLine, tl = pc::DTopLeft, tr = pc::DTopRight, bl = pc::DBottomLeft,
+    br = pc::DBottomRight;
+  } else if (style == Frame::Block) {
+    h = v = tl = tr = bl = br = pc::FullBlock;
+  }
+  auto put = [&](int r, int c, unsigned char ch) {
+    s->cells[static_cast<size_t>(r) * s->cols + c] = Cell{ch, static_cast<unsigned char>(attr)};
+  };
+  int last = s->rows - 1, right = s->cols - 1;
+  for (int c = 0; c <= right; ++c) {
+    put(0, c, h);
+    put(last, c, h);
+  }
+  for (int r = 0; r <= last; ++r) {
+    put(r, 0, v);
+    put(r, right, v);
+  }
+  put(0, 0, tl);
+  put(0, right, tr);
+  put(last, 0, bl);
+  put(last, right, br);
+}
+
+void GridScreen::compose(const Surface& s, int srcRow, int srcCol, int top, int left, int rows, int cols) {
+  for (int r = 0; r < rows; ++r) {
+    int sr = srcRow + r, y = top + r;
+    if (sr < 0 || sr >= s.rows || y < 0 || y >= ScreenRows) continue;
+    for (int c = 0; c < cols; ++c) {
+      int sc = srcCol + c, x = left + c;
+      if (sc < 0 || sc >= s.cols || x < 0 || x >= ScreenCols) continue;
+      grid_[y * ScreenCols + x] = s.cells[static_cast<size_t>(sr) * s.cols + sc];
+    }
+  }
+}
+
+void GridScreen::refresh(Win w) {
+  const Surface* s = find(w);
+  if (s && !s->pad) compose(*s, 0, 0, s->top, s->left, s->rows, s->cols);
+}
+
+void GridScreen::showPad(Win pad, int padRow, int padCol, int top, int left, int bottom, int right) {
+  const Surface* s = find(pad);
+  if (s && bottom >= top && right >= left) compose(*s, padRow, padCol, top, left, bottom - top + 1, right - left + 1);
+}
+
+void GridScreen::insertLine(Win w, int row) {
+  Surface* s = find(w);
+  if (!s || row < 0 || row >= s->rows) return;
+  auto at = s->cells.begin() + static_cast<std::ptrdiff_t>(row) * s->cols;
+  s->cells.erase(s->cells.end() - s->cols, s->cells.end());
+  s->cells.insert(at, static_cast<size_t>(s->cols), Cell{' ', s->fill});
+}
+
+void GridScreen::deleteLine(Win w, int row) {
+  Surface* s = find(w);
+  if (!s || row < 0 || row >= s->rows) return;
+  auto at = s->cells.begin() + static_cast<std::ptrdiff_t>(row) * s->cols;
+  s->cells.erase(at, at + s->cols);
+  s->cells.insert(s->cells.end(), static_cast<size_t>(s->cols), Cell{' ', s->fill});
+}
+
+void GridScreen::setCursor(int row, int col) {
+  cursorRow_ = std::clamp(row, 0, ScreenRows - 1);
+  cursorCol_ = std::clamp(col, 0, ScreenCols - 1);
+}
+
+std::string GridScreen::text(int row, int col, int width) const {
+  std::string out;
+  for (int c = col; c < col + width && c < ScreenCols; ++c) out.push_back(static_cast<char>(at(row, c).ch));
+  return out;
+}
+
+std::string GridScreen::windowText(Win w, int row) const {
+  std::string out;
+  const Surface* s = find(w);
+  if (!s || row < 0 || row >= s->rows) return out;
+  for (int c = 0; c < s->cols; ++c) out.push_back(static_cast<char>(s->cells[static_cast<size_t>(row) * s->cols + c].ch));
+  return out;
+}

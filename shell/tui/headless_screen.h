@@ -1,0 +1,21 @@
+// A screen without a terminal: the composed grid is read back and keys come from a queue.
+#pragma once
+#include <deque>
+#include <functional>
+
+#include "shell/tui/grid_screen.h"
+
+class HeadlessScreen : public GridScreen {
+ public:
+  // Keys that readKey hands out, oldest first.
+  std::deque<int> keys;
+  // Reads after the queue ran dry; they answer Esc so that no wait can hang a test.
+  int dryReads = 0;
+  int beeps = 0;
+  // Called each time a key is read, to look at the screen while the program waits.
+  std::function<void()> onRead;
+
+  int readKey(int timeoutMs) override;
+  void beep() override { ++beeps; }
+  void pushText(const char* text);
+};

@@ -1,0 +1,51 @@
+// The help viewer: the help text file shown 22 lines a page in a pop-up window.
+#include <cstdio>
+#include <cstring>
+
+#include "shell/tui/info_screens.h"
+#include "shell/tui/panes.h"
+#include "store/messages.h"
+
+namespace {
+// The help file from the working folder, else from the installed data folder.
+std::FILE* openHelpFile() {
+  if (std::FILE* f = std::fopen("quorvanx.hlp", "r")) return f;
+  return std::fopen(QVN_DATA_DIR "/quorvanx.hlp", "r");
+}
+}  // namespace
+
+void restoreStandardScreen() { screen().refresh(layout.frame); }
+
+void showHelp() {
+  std::FILE* file = openHelpFile();
+  if (!file) {
+    reportMessage(Msg::HelpNotFound);
+    return;
+  }
+  Screen& s = screen();
+  int attr = messageAttribute();
+  Win w = s.createWindow(24, 74, 0, 3);
+  while (!std::feof(file)) {
+    s.erase(w, attr);
+    for (int shown = 0; shown < 22; ++shown) {
+      char line[81];
+      if (!std::fgets(line, sizeof line, file)) break;
+      // A longer line goes on as the next shown line; the line end itself is not shown.
+      size_t n = std::strcspn(line, "\r\n");
+      if (n > 70) n = 70;
+      for (size_t i = 0; i < n; ++i)
+        if (line[i] == '\t') line[i] = ' ';
+      s.putText(w, shown + 1, 2, std::string_view(line, n), attr);
+    }
+    s.drawFrame(w, Frame::Single, attr);
+    s.putText(w, 0, 22, "Quorvane Plus Help Screen", attr);
+    s.putText(w, 23, 22, "<To continue, press any key>", attr);
+    s.refresh(w);
+    s.setCursor(23, 3 + 50);
+    s.readKey(-1);
+  }
+  s.erase(w, attr);
+  s.deleteWindow(w);
+  std::fclose(file);
+  restoreStandardScreen();
+}

@@ -1,0 +1,101 @@
+// The key handler: pane cycling, vertical and horizontal scrolling, the function-key screens.
+#include "shell/tui/keys.h"
+
+#include <sys/time.h>
+
+#include <ctime>
+
+#include "files/report.h"
+#include "shell/common/commands.h"
+#include "shell/tui/info_screens.h"
+#include "shell/tui/key_codes.h"
+#include "shell/tui/line_editor.h"
+#include "shell/tui/panes.h"
+#include "store/messages.h"
+#include "store/state.h"
+#include "store/tables.h"
+
+namespace {
+// Moves the scroll position of the pane that the pane mode makes current; the main loop clamps it.
+void scroll(int d) {
+  switch (shellState.paneMode) {
+    case 1:
+      shellState.functionTop = static_cast<int16_t>(shellState.functionTop + d);
+      shellState.functionsDirty = 1;
+      break;
+    case 2:
+      shellState.variableTop = static_cast<int16_t>(shellState.variableTop + d);
+      shellState.variablesDirty = 1;
+      break;
+    default: shellState.formulaBottom = static_cast<int16_t>(shellState.formulaBottom + d); break;
+  }
+}
+
+// Shows the panes from the scrolled column until Esc answers message 10.
+void scrollHorizontally() {
+  int offset = 0;
+  int key = KeyF5;
+  for (;;) {
+    offset = nextHorizontalOffset(offset, key);
+    int mode = shellState.paneMode;
+    refreshPanes(mode == 1 ? 0 : offset, mode == 1 ? offset : 0);
+    showInputLine(lastInputViewOffset());
+    key = reportMessage(Msg::HorizontalScroll);
+    if (key == KeyEsc) return;
+  }
+}
+}  // namespace
+
+int getKey() { return screen().readKey(-1); }
+
+int nextHorizontalOffset(int offset, int key) {
+  if (key == KeyF5) return offset < 88 ? offset + 39 : 127;
+  if (key == KeyF4) {
+    if (offset == 127) return 117;
+    if (offset > 0) return offset - 39;
+  }
+  return offset;
+}
+
+int handleKey(int key, char* buffer) {
+  if (key >= 0 && key != KeyEsc) return runCommand(buffer, MaxLineLen + 1);
+  switch (key) {
+    case KeyEsc:
+      shellState.paneMode = static_cast<int16_t>((shellState.paneMode + 1) % 4);
+      shellState.functionsDirty = 1;
+      shellState.variablesDirty = 1;
+      break;
+    case KeyF1:
+      shellState.inputState = KeepText;
+      showHelp();
+      break;
+    case KeyF2:
+      shellState.inputState = KeepText;
+      showInternalFunctions();
+      break;
+    case KeyF3:
+      shellState.inputState = KeepText;
+      showStatus();
+      break;
+    case KeyF10:
+      shellState.inputState = KeepText;
+      printReport("prn");
+      break;
+    case KeyF5: scrollHorizontally(); break;
+    case KeyUp: scroll(-1); break;
+    case KeyDown: scroll(1); break;
+    case KeyPgUp: scroll(-10); break;
+    case KeyPgDn: scroll(10); break;
+    default: break;
+  }
+  return 1;
+}
+
+double timeOfDaySeconds() {
+  timeval now{};
+  gettimeofday(&now, nullptr);
+  std::tm local{};
+  time_t seconds = now.tv_sec;
+  localtime_r(&seconds, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + (now.tv_usec / 10000) / 100.0;
+}

@@ -1,0 +1,12 @@
+// The key source, the key handler and horizontal scrolling.
+#pragma once
+
+// The next key for the line editor and the message line (program key codes).
+int getKey();
+// Acts on the key that ended an edit; returns 1 when the key or the line (as a command)
+// was consumed, 0 when the line is to go to the parser.
+int handleKey(int key, char* buffer);
+// The horizontal scrolling offset after `key` from `offset` (F5 right, F4 left).
+int nextHorizontalOffset(int offset, int key);
+// Seconds since local midnight, with hundredths.
+double timeOfDaySeconds();

@@ -1,0 +1,181 @@
+// The panes drawn from the tables, the screen frame and the refresh order that layers them.
+#include "shell/tui/panes.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "files/memory.h"
+#include "shell/tui/pc_charset.h"
+#include "store/result_text.h"
+#include "store/state.h"
+#include "store/tables.h"
+
+ScreenLayout layout;
+
+int messageAttribute() { return colourPair(settings.clrmessf, settings.clrmessb); }
+int inputAttribute() { return colourPair(settings.clrinpuf, settings.clrinpub); }
+
+void setUpScreen() {
+  Screen& s = screen();
+  for (Win* w : {&layout.frame, &layout.formulaPad, &layout.functionPad, &layout.inputPad, &layout.messageWin,
+                 &layout.demoBox, &layout.graphDialog, &layout.functionWin, &layout.variableWin}) {
+    s.deleteWindow(*w);
+    *w = NoWindow;
+  }
+  layout.frame = s.createWindow(25, 80, 0, 0);
+  layout.formulaPad = s.createPad(22, FormulaPadCols);
+  layout.functionPad = s.createPad(20, FormulaPadCols);
+  layout.inputPad = s.createPad(1, InputPadCols);
+  layout.messageWin = s.createWindow(1, 78, 24, 1);
+  layout.demoBox = s.createWindow(7, 55, 7, 19);
+  s.erase(layout.demoBox, messageAttribute());
+  layout.graphDialog = s.createWindow(10, 60, 7, 19);
+}
+
+void drawScreenFrame() {
+  Screen& s = screen();
+  int board = colourPair(settings.clrboard, settings.clrformb);
+  s.erase(layout.frame, board);
+  s.drawFrame(layout.frame, Frame::Double, board);
+  s.putText(layout.frame, 0, 1, "Quorvane Plus", board);
+  s.putText(layout.frame, 24, 27, "F1-5: Help  Int-Fns  Status  Scr-L  Scr-R   F10: Prt", board);
+  s.putText(layout.frame, 23, 1, "??: ", formulaAttribute);
+}
+
+void rebuildFormulaPane() {
+  Screen& s = screen();
+  Win pad = layout.formulaPad;
+  s.erase(pad, formulaAttribute);
+  int16_t& bottom = shellState.formulaBottom;
+  if (bottom < 10) bottom = 10;
+  if (bottom > lastFormula) bottom = lastFormula;
+  int row = 21;
+  for (int i = bottom; row >= 0 && i >= 0; --i, --row) {
+    const Formula& f = FormulaTable[i];
+    char number[8];
+    std::snprintf(number, sizeof number, "%2d", i + 1);
+    int col = s.putText(pad, row, 0, number, formulaAttribute);
+    static constexpr char triangle[] = {static_cast<char>(pc::Triangle), ' '};
+    bool constant = f.refCount == 0 || f.refCount == -2;
+    col = s.putText(pad, row, col, constant ? std::string_view("| ") : std::string_view(triangle, 2), formulaAttribute);
+    if (f.inputText) col = s.putText(pad, row, col, f.inputText.get(), formulaAttribute);
+    const char* result = f.resultText ? f.resultText.get() : "";
+    if (col + static_cast<int>(std::strlen(result)) > 73) {
+      // Lift the formula text one line and give the result the line under it.
+      s.deleteLine(pad, row > 0 ? row - 1 : 0);
+      s.insertLine(pad, row);
+      col = 0;
+      --row;
+      s.putText(pad, row + 1, col, " --> ", formulaAttribute);
+      s.putText(pad, row + 1, col + 5, result, formulaAttribute);
+    } else {
+      col = s.putText(pad, row, col, " --> ", formulaAttribute);
+      s.putText(pad, row, col, result, formulaAttribute);
+    }
+  }
+}
+
+void rebuildFunctionPane() {
+  Screen& s = screen();
+  s.deleteWindow(layout.functionWin);
+  layout.functionWin = s.createWindow(std::min(functionCount + 2, 22), 80, 1, 0);
+  int text = colourPair(settings.clrfuncf, settings.clrfuncb);
+  int board = colourPair(settings.clrboard, settings.clrfuncb);
+  s.erase(layout.functionWin, text);
+  s.drawFrame(layout.functionWin, Frame::Single, text);
+  s.putText(layout.functionWin, 0, 35, "Functions", board);
+  if (functionCount > 20)
+    s.putText(layout.functionWin, 21, 38, "(more)", board);
+  else
+    shellState.functionTop = 1;
+  s.erase(layout.functionPad, text);
+  int n = 1;
+  for (int slot = 0; slot < MaxFunctions && n <= shellState.functionTop + 19; ++slot) {
+    const CustomFunction& f = FunctionTable[slot];
+    if (f.name[0] == '\0') continue;
+    if (n >= shellState.functionTop) {
+      char number[8];
+      std::snprintf(number, sizeof number, "%2d:", slot + 1);
+      int col = s.putText(layout.functionPad, n - shellState.functionTop, 1, number, text);
+      if (f.definitionText) s.putText(layout.functionPad, n - shellState.functionTop, col, f.definitionText.get(), text);
+    }
+    ++n;
+  }
+}
+
+void rebuildVariablePane() {
+  Screen& s = screen();
+  s.deleteWindow(layout.variableWin);
+  layout.variableWin = s.createWindow(std::min(variableCount + 2, 23), 35, 0, 45);
+  int text = colourPair(settings.clrvarif, settings.clrvarib);
+  int board = colourPair(settings.clrboard, settings.clrvarib);
+  s.erase(layout.variableWin, text);
+  s.drawFrame(layout.variableWin, Frame::Single, text);
+  s.putText(layout.variableWin, 0, 12, "Variables", board);
+  if (variableCount > 21) s.putText(layout.variableWin, 22, 14, "(more)", board);
+  int n = 1;
+  for (int slot = 0; slot < MaxVariables && n <= shellState.variableTop + 20; ++slot) {
+    const Variable& v = VariableTable[slot];
+    if (v.name[0] == '\0') continue;
+    if (n >= shellState.variableTop) {
+      char line[96];
+      if (v.known) {
+        char value[64] = "";
+        formatNumber(value, sizeof value, v.value, true);
+        std::snprintf(line, sizeof line, "%10s:%s", v.name.data(), value);
+      } else {
+        std::snprintf(line, sizeof line, "%10s: --(unknown)--        ", v.name.data());
+      }
+      s.putText(layout.variableWin, n - shellState.variableTop + 1, 1, line, text);
+    }
+    ++n;
+  }
+}
+
+void deleteFunctionPane() {
+  screen().deleteWindow(layout.functionWin);
+  layout.functionWin = NoWindow;
+}
+
+void deleteVariablePane() {
+  screen().deleteWindow(layout.variableWin);
+  layout.variableWin = NoWindow;
+}
+
+void refreshFunctionPane(int offset) {
+  if (layout.functionWin == NoWindow) return;
+  screen().refresh(layout.functionWin);
+  if (functionCount >= 1) screen().showPad(layout.functionPad, 0, offset, 2, 1, std::min(functionCount + 1, 21), 78);
+}
+
+void refreshVariablePane() {
+  if (layout.variableWin != NoWindow) screen().refresh(layout.variableWin);
+}
+
+void refreshPanes(int formulaOffset, int functionOffset) {
+  Screen& s = screen();
+  s.refresh(layout.frame);
+  s.showPad(layout.formulaPad, 0, formulaOffset, 1, 1, 22, 78);
+  int mode = shellState.paneMode;
+  if (mode == 1 || mode == 3) refreshFunctionPane(functionOffset);
+  if (mode == 2 || mode == 3) refreshVariablePane();
+}
+
+void showInputLine(int offset) { screen().showPad(layout.inputPad, 0, offset, 23, 5, 23, 78); }
+
+void formatMemoryDisplay(char* out, size_t capacity, int64_t freeBytes, int64_t baseline) {
+  long kilobytes = static_cast<long>(freeBytes / 1024);
+  long percent = baseline > 0 ? static_cast<long>(freeBytes * 100 / baseline) : 0;
+  std::snprintf(out, capacity, "Memory avail:%3ldk:%3ld%%", kilobytes, percent);
+}
+
+void writeMemoryDisplay() {
+  char text[64];
+  formatMemoryDisplay(text, sizeof text, availableMemoryBytes(), shellState.memoryBaseline);
+  // A very large amount is cut where the key legend begins (column 27).
+  std::string_view shown(text);
+  if (shown.size() > 26) shown = shown.substr(0, 26);
+  screen().putText(layout.frame, 24, 1, shown, formulaAttribute);
+}

@@ -1,0 +1,29 @@
+// The PC character set: the codes the program draws with and their Unicode forms.
+#pragma once
+#include <cstdint>
+
+namespace pc {
+inline constexpr unsigned char Triangle = 0x10;
+inline constexpr unsigned char VLine = 0xB3;
+inline constexpr unsigned char HLine = 0xC4;
+inline constexpr unsigned char TopLeft = 0xDA;
+inline constexpr unsigned char TopRight = 0xBF;
+inline constexpr unsigned char BottomLeft = 0xC0;
+inline constexpr unsigned char BottomRight = 0xD9;
+inline constexpr unsigned char DVLine = 0xBA;
+inline constexpr unsigned char DHLine = 0xCD;
+inline constexpr unsigned char DTopLeft = 0xC9;
+inline constexpr unsigned char DTopRight = 0xBB;
+inline constexpr unsigned char DBottomLeft = 0xC8;
+inline constexpr unsigned char DBottomRight = 0xBC;
+inline constexpr unsigned char FullBlock = 0xDB;
+inline constexpr unsigned char LowerHalf = 0xDC;
+inline constexpr unsigned char UpperHalf = 0xDF;
+inline constexpr unsigned char LeftHalf = 0xDD;
+inline constexpr unsigned char RightHalf = 0xDE;
+}  // namespace pc
+
+// The Unicode character that PC code `c` shows (code 0 shows as a blank).
+char32_t pcToUnicode(unsigned char c);
+// The PC code of Unicode character `u`, or -1 when the PC set has none.
+int unicodeToPc(char32_t u);

@@ -1,0 +1,297 @@
+// The curses backend: the only file that talks to the terminal.
+#include "shell/tui/screen_curses.h"
+
+#include <curses.h>
+#include <langinfo.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "shell/tui/colours.h"
+#include "shell/tui/grid_screen.h"
+#include "shell/tui/key_codes.h"
+#include "shell/tui/pc_charset.h"
+
+static_assert(COLOR_BLACK == TermBlack && COLOR_RED == TermRed && COLOR_GREEN == TermGreen &&
+                  COLOR_YELLOW == TermYellow && COLOR_BLUE == TermBlue && COLOR_MAGENTA == TermMagenta &&
+                  COLOR_CYAN == TermCyan && COLOR_WHITE == TermWhite,
+              "terminal colour numbers follow the curses order");
+
+namespace {
+constexpr int DropKey = INT_MIN;  // a terminal key the program has no code for
+
+// Curses key codes to the program's codes.
+int mapFunctionKey(int code) {
+  for (int n = 1; n <= 10; ++n)
+    if (code == KEY_F(n)) return -(58 + n);
+  if (code == KEY_F(11)) return KeyF11;
+  if (code == KEY_F(12)) return KeyF12;
+  switch (code) {
+    case KEY_UP: return KeyUp;
+    case KEY_DOWN: return KeyDown;
+    case KEY_LEFT: return KeyLeft;
+    case KEY_RIGHT: return KeyRight;
+    case KEY_HOME:
+    case KEY_A1:
+    case KEY_FIND: return KeyHome;
+    case KEY_END:
+    case KEY_C1:
+    case KEY_SELECT: return KeyEnd;
+    case KEY_PPAGE:
+    case KEY_A3: return KeyPgUp;
+    case KEY_NPAGE:
+    case KEY_C3: return KeyPgDn;
+    case KEY_B2: return KeyCentre;
+    case KEY_DC: return KeyDel;
+    case KEY_IC: return KeyIns;
+    case KEY_BACKSPACE: return KeyBackspace;
+    case KEY_ENTER: return KeyEnter;
+    case KEY_BTAB: return -15;
+    default: return DropKey;
+  }
+}
+
+// Typed characters to the program's codes: PC characters, Enter as 13, Delete-left as 8.
+int mapCharacter(wint_t ch) {
+  if (ch == '\n' || ch == '\r') return KeyEnter;
+  if (ch == 127 || ch == 8) return KeyBackspace;
+  if (ch == 0) return DropKey;
+  if (ch < 32) return static_cast<int>(ch);
+  int pcCode = unicodeToPc(static_cast<char32_t>(ch));
+  return pcCode > 0 ? pcCode : DropKey;
+}
+
+// The line-drawing characters that have an alternate-character-set form.
+bool acsFor(unsigned char c, chtype& out) {
+  switch (c) {
+    case pc::VLine: out = ACS_VLINE; return true;
+    case pc::HLine: out = ACS_HLINE; return true;
+    case pc::TopLeft: out = ACS_ULCORNER; return true;
+    case pc::TopRight: out = ACS_URCORNER; return true;
+    case pc::BottomLeft: out = ACS_LLCORNER; return true;
+    case pc::BottomRight: out = ACS_LRCORNER; return true;
+    case pc::DVLine: out = ACS_VLINE; return true;
+    case pc::DHLine: out = ACS_HLINE; return true;
+    case pc::DTopLeft: out = ACS_ULCORNER; return true;
+    case pc::DTopRight: out = ACS_URCORNER; return true;
+    case pc::DBottomLeft: out = ACS_LLCORNER; return true;
+    case pc::DBottomRight: out = ACS_LRCORNER; return true;
+    case pc::FullBlock:
+    case pc::LeftHalf:
+    case pc::RightHalf: out = ACS_BLOCK; return true;
+    case pc::UpperHalf: out = ACS_S1; return true;
+    case pc::LowerHalf: out = ACS_S9; return true;
+    case 0xB0:
+    case 0xB1:
+    case 0xB2: out = ACS_CKBOARD; return true;
+    case pc::Triangle: out = ACS_RARROW; return true;
+    case 0x11: out = ACS_LARROW; return true;
+    case 0x18: out = ACS_UARROW; return true;
+    case 0x19: out = ACS_DARROW; return true;
+    case 0xF8: out = ACS_DEGREE; return true;
+    case 0xF1: out = ACS_PLMINUS; return true;
+    case 0xF2: out = ACS_GEQUAL; return true;
+    case 0xF3: out = ACS_LEQUAL; return true;
+    case 0xE3: out = ACS_PI; return true;
+    case 0xFE: out = ACS_BULLET; return true;
+    default: return false;
+  }
+}
+
+// Sequences that terminals send for Home, End and F1-F5 when their terminal description
+// names others (a TERM that does not quite match the terminal, the Linux console, rxvt).
+void defineAlternateKeys() {
+  struct Alternate {
+    const char* sequence;
+    int code;
+  };
+  static const Alternate alternates[] = {
+      {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME}, {"\033[H", KEY_HOME},  {"\033OH", KEY_HOME},
+      {"\033[4~", KEY_END},  {"\033[8~", KEY_END},  {"\033[F", KEY_END},   {"\033OF", KEY_END},
+      {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)},
+      {"\033[[A", KEY_F(1)}, {"\033[[B", KEY_F(2)}, {"\033[[C", KEY_F(3)}, {"\033[[D", KEY_F(4)},
+      {"\033[[E", KEY_F(5)}, {"\033OP", KEY_F(1)},  {"\033OQ", KEY_F(2)},  {"\033OR", KEY_F(3)},
+      {"\033OS", KEY_F(4)},
+  };
+  for (const Alternate& a : alternates)
+    if (key_defined(a.sequence) == 0) define_key(a.sequence, a.code);
+}
+
+class CursesScreen : public GridScreen {
+ public:
+  bool start(const char** error);
+  void stop();
+  int readKey(int timeoutMs) override;
+  void beep() override { ::beep(); }
+
+ private:
+  struct Look {
+    bool ready = false;
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+  };
+  void present();
+  void putCell(int row, int col, const Cell& cell);
+  const Look& lookFor(unsigned char attr);
+  bool bigEnough() const { return LINES >= ScreenRows && COLS >= ScreenCols; }
+  void waitForSize();
+
+  SCREEN* term_ = nullptr;
+  bool utf8_ = false;
+  int colours_ = 0;
+  short nextPair_ = 1;
+  short pairOf_[256] = {};
+  Look looks_[256];
+  std::vector<Cell> shown_;
+  bool shownValid_ = false;
+};
+
+bool CursesScreen::start(const char** error) {
+  const char* codeset = nl_langinfo(CODESET);
+  utf8_ = codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
+  term_ = newterm(nullptr, stdout, stdin);
+  if (!term_) {
+    *error = "cannot use this terminal (is TERM set?)";
+    return false;
+  }
+  set_term(term_);
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  set_escdelay(25);
+  defineAlternateKeys();
+  if (has_colors() && start_color() == OK) colours_ = COLORS >= 16 ? 16 : (COLORS >= 8 ? 8 : 0);
+  shown_.assign(grid_.size(), Cell{});
+  if (!bigEnough()) waitForSize();
+  return true;
+}
+
+void CursesScreen::stop() {
+  werase(stdscr);
+  wrefresh(stdscr);
+  endwin();
+  delscreen(term_);
+  term_ = nullptr;
+}
+
+const CursesScreen::Look& CursesScreen::lookFor(unsigned char attr) {
+  Look& look = looks_[attr];
+  if (look.ready) return look;
+  TermStyle style = styleForAttribute(attr, colours_);
+  look.attrs = (style.bold ? A_BOLD : A_NORMAL) | (style.reverse ? A_REVERSE : A_NORMAL);
+  if (style.useColour) {
+    // One pair per foreground/background combination, made the first time it is drawn.
+    int key = style.fg * 16 + style.bg;
+    if (pairOf_[key] == 0 && nextPair_ < COLOR_PAIRS && nextPair_ < 32767) {
+      init_pair(nextPair_, static_cast<short>(style.fg), static_cast<short>(style.bg));
+      pairOf_[key] = nextPair_++;
+    }
+    look.pair = pairOf_[key];
+  }
+  look.ready = true;
+  return look;
+}
+
+void CursesScreen::putCell(int row, int col, const Cell& cell) {
+  const Look& look = lookFor(cell.attr);
+  attr_t attrs = look.attrs;
+  wchar_t text[2] = {L' ', L'\0'};
+  chtype acs;
+  if (utf8_) {
+    text[0] = static_cast<wchar_t>(pcToUnicode(cell.ch));
+  } else if (cell.ch >= 32 && cell.ch < 127) {
+    text[0] = cell.ch;
+  } else if (acsFor(cell.ch, acs)) {
+    text[0] = static_cast<wchar_t>(acs & A_CHARTEXT);
+    attrs |= acs & A_ATTRIBUTES;
+  } else if (cell.ch != 0) {
+    text[0] = L'?';
+  }
+  cchar_t cc;
+  setcchar(&cc, text, attrs, look.pair, nullptr);
+  mvwadd_wch(stdscr, row, col, &cc);
+}
+
+void CursesScreen::present() {
+  if (!bigEnough()) waitForSize();
+  for (int r = 0; r < ScreenRows; ++r) {
+    for (int c = 0; c < ScreenCols; ++c) {
+      size_t i = static_cast<size_t>(r) * ScreenCols + c;
+      if (shownValid_ && shown_[i] == grid_[i]) continue;
+      putCell(r, c, grid_[i]);
+      shown_[i] = grid_[i];
+    }
+  }
+  shownValid_ = true;
+  wmove(stdscr, cursorRow_, cursorCol_);
+  wrefresh(stdscr);
+}
+
+// Shows a notice on a terminal smaller than the screen and waits until it is large enough.
+void CursesScreen::waitForSize() {
+  while (!bigEnough()) {
+    werase(stdscr);
+    char line[2][96];
+    std::snprintf(line[0], sizeof line[0], "qvn needs a terminal of at least %d x %d;", ScreenCols, ScreenRows);
+    std::snprintf(line[1], sizeof line[1], "this one is %d x %d. Please enlarge it.", COLS, LINES);
+    for (int i = 0; i < 2 && i < LINES; ++i) mvwaddnstr(stdscr, i, 0, line[i], COLS > 1 ? COLS - 1 : 1);
+    wrefresh(stdscr);
+    wtimeout(stdscr, -1);
+    wint_t ch;
+    while (wget_wch(stdscr, &ch) != KEY_CODE_YES || ch != KEY_RESIZE) {
+    }
+  }
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  shownValid_ = false;
+}
+
+int CursesScreen::readKey(int timeoutMs) {
+  for (;;) {
+    present();
+    wtimeout(stdscr, timeoutMs < 0 ? -1 : timeoutMs);
+    wint_t ch;
+    int rc = wget_wch(stdscr, &ch);
+    if (rc == ERR) {
+      if (timeoutMs >= 0) return KeyNone;
+      continue;
+    }
+    int key = DropKey;
+    if (rc == KEY_CODE_YES) {
+      if (ch == KEY_RESIZE) {
+        // Whatever the new size, everything is painted again (after a wait when too small).
+        clearok(curscr, TRUE);
+        shownValid_ = false;
+        continue;
+      }
+      key = mapFunctionKey(static_cast<int>(ch));
+    } else {
+      key = mapCharacter(ch);
+    }
+    if (key != DropKey) return key;
+  }
+}
+
+CursesScreen* active = nullptr;
+}  // namespace
+
+Screen* startCursesScreen(const char** error) {
+  auto* s = new CursesScreen;
+  if (!s->start(error)) {
+    delete s;
+    return nullptr;
+  }
+  active = s;
+  return s;
+}
+
+void endCursesScreen() {
+  if (!active) return;
+  active->stop();
+  delete active;
+  active = nullptr;
+}
