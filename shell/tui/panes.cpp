@@ -166,15 +166,24 @@ void refreshPanes(int formulaOffset, int functionOffset) {
 void showInputLine(int offset) { screen().showPad(layout.inputPad, 0, offset, 23, 5, 23, 78); }
 
 void formatMemoryDisplay(char* out, size_t capacity, int64_t freeBytes, int64_t baseline) {
-  long kilobytes = static_cast<long>(freeBytes / 1024);
   long percent = baseline > 0 ? static_cast<long>(freeBytes * 100 / baseline) : 0;
-  std::snprintf(out, capacity, "Memory avail:%3ldk:%3ld%%", kilobytes, percent);
+  // Kilobytes as long as they fit before the key legend (26 columns); today's machines have
+  // gigabytes free, which are shown in megabytes or gigabytes instead of being cut.
+  static constexpr struct {
+    char unit;
+    int64_t divisor;
+  } units[] = {{'k', 1024}, {'M', 1024 * 1024}, {'G', 1024LL * 1024 * 1024}};
+  for (const auto& u : units) {
+    std::snprintf(out, capacity, "Memory avail:%3ld%c:%3ld%%", static_cast<long>(freeBytes / u.divisor), u.unit,
+                  percent);
+    if (std::strlen(out) <= 26) return;
+  }
 }
 
 void writeMemoryDisplay() {
   char text[64];
   formatMemoryDisplay(text, sizeof text, availableMemoryBytes(), shellState.memoryBaseline);
-  // A very large amount is cut where the key legend begins (column 27).
+  // Whatever still does not fit is cut where the key legend begins (column 27).
   std::string_view shown(text);
   if (shown.size() > 26) shown = shown.substr(0, 26);
   screen().putText(layout.frame, 24, 1, shown, formulaAttribute);

@@ -134,7 +134,10 @@ TEST(MemoryDisplay, FormatsKilobytesAndPercentOfTheBaseline) {
   } cases[] = {
       {512 * 1024, 1024 * 1024, "Memory avail:512k: 50%"},
       {10 * 1024 + 1023, 100 * 1024, "Memory avail: 10k: 10%"},
+      {99999LL * 1024, 99999LL * 1024, "Memory avail:99999k:100%"},
       {3LL * 1024 * 1024 * 1024, 3LL * 1024 * 1024 * 1024, "Memory avail:3145728k:100%"},
+      {20LL * 1024 * 1024 * 1024, 20LL * 1024 * 1024 * 1024, "Memory avail:20480M:100%"},
+      {24LL * 1024 * 1024 * 1024, 12LL * 1024 * 1024 * 1024, "Memory avail:24576M:200%"},
       {2048, 0, "Memory avail:  2k:  0%"},
   };
   for (const Case& c : cases) {
