@@ -59,13 +59,7 @@ void buildReport(std::string& out) {
     if (v.name[0] == '\0') continue;
     if (++count % 2 == 1) out.push_back('\n');
     char line[128];
-    if (v.known) {
-      char value[96] = "";
-      formatNumber(value, sizeof value, v.value, true);
-      std::snprintf(line, sizeof line, "%10s:%s", v.name.data(), value);
-    } else {
-      std::snprintf(line, sizeof line, "%10s: --(unknown)--        ", v.name.data());
-    }
+    formatVariableEntry(line, sizeof line, v);
     out.append(line);
   }
   out.push_back('\n');

@@ -43,10 +43,9 @@ double permutations(double nArg, double rArg) {
 }
 
 double combinations(double nArg, double rArg) {
-  int n, r;
-  if (!magnitude(nArg, n) || !magnitude(rArg, r)) return 0.0;
-  double result = 1.0;
-  for (int k = n; k > n - r; --k) result *= k;
+  double result = permutations(nArg, rArg);
+  int r;
+  if (!magnitude(rArg, r)) return 0.0;
   for (; r > 1; --r) result /= r;
   return result;
 }

@@ -43,6 +43,16 @@ void formatNumber(char* text, size_t capacity, double number, bool padded) {
   std::snprintf(out, room, padded ? "%-22.*f" : "%.*f", precision, number);
 }
 
+void formatVariableEntry(char* out, size_t capacity, const Variable& v) {
+  if (v.known) {
+    char value[96] = "";
+    formatNumber(value, sizeof value, v.value, true);
+    std::snprintf(out, capacity, "%10s:%s", v.name.data(), value);
+  } else {
+    std::snprintf(out, capacity, "%10s: --(unknown)--        ", v.name.data());
+  }
+}
+
 void formatResultText(int slot) {
   formatResultTokens(slot, workTokens.data(), lastTokenCount, evaluationStoppedEarly());
 }

@@ -120,14 +120,8 @@ void rebuildVariablePane() {
     const Variable& v = VariableTable[slot];
     if (v.name[0] == '\0') continue;
     if (n >= shellState.variableTop) {
-      char line[96];
-      if (v.known) {
-        char value[64] = "";
-        formatNumber(value, sizeof value, v.value, true);
-        std::snprintf(line, sizeof line, "%10s:%s", v.name.data(), value);
-      } else {
-        std::snprintf(line, sizeof line, "%10s: --(unknown)--        ", v.name.data());
-      }
+      char line[128];
+      formatVariableEntry(line, sizeof line, v);
       s.putText(layout.variableWin, n - shellState.variableTop + 1, 1, line, text);
     }
     ++n;
