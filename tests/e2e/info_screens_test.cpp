@@ -1,4 +1,6 @@
 // The status display (F3), the internal-functions list (F2) and the help viewer (F1).
+#include <unistd.h>
+
 #include "tests/e2e/qvn_session.h"
 
 namespace e2e {
@@ -218,6 +220,7 @@ TEST_F(InfoScreensTest, F1CutsLinesAtSeventyAndContinuesThoseOverEighty) {
 }
 
 TEST_F(InfoScreensTest, F1WithoutAHelpFileReportsMessage560) {
+  if (access(QVN_INSTALLED_HELP, F_OK) == 0) GTEST_SKIP() << "an installed help file is found after the working folder";
   startWithTypedText();
   term->sendKey(Key::F1);
   EXPECT_TRUE(waitForMessage(padded("[560:01] Error: QUORVANX.HLP file not found. <Press any key>", 78)))
