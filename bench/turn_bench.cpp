@@ -1,7 +1,14 @@
 // One whole main-loop turn on a full worksheet: every pane rebuilt and shown, then recalculated.
-// Drawn on the headless screen, so the figure is the program's own work without terminal output.
+// Drawn on the headless screen (the program's own work) and through curses on a pseudo-terminal
+// of the benchmark's own (the same plus what curses does to bring the terminal up to date).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "shell/common/turn.h"
@@ -9,6 +16,7 @@
 #include "shell/tui/key_codes.h"
 #include "shell/tui/main_loop.h"
 #include "shell/tui/panes.h"
+#include "shell/tui/screen_curses.h"
 #include "store/messages.h"
 #include "store/state.h"
 #include "store/tables.h"
@@ -64,4 +72,53 @@ void BM_WholeTurn(benchmark::State& state) {
   setScreen(nullptr);
 }
 BENCHMARK(BM_WholeTurn)->Unit(benchmark::kMicrosecond);
+
+// Reads and drops whatever the program wrote to the terminal.
+void drain(int master) {
+  char sink[65536];
+  while (read(master, sink, sizeof sink) > 0) {
+  }
+}
+
+void BM_WholeTurnThroughCurses(benchmark::State& state) {
+  int master = -1, slave = -1;
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+    state.SkipWithError("no pseudo-terminal");
+    return;
+  }
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  setenv("TERM", "xterm-256color", 0);
+  std::FILE* io = fdopen(slave, "r+");
+  const char* error = "";
+  Screen* curses = startCursesScreenOn(io, io, &error);
+  if (!curses) {
+    state.SkipWithError(error);
+    return;
+  }
+  setScreen(curses);
+  setMessageSink(silent);
+  fillWorksheet();
+  setUpScreen();
+  installTerminalHooks();
+  setMessageSink(silent);
+  shellState.memoryBaseline = 1 << 30;
+  drawScreenFrame();
+  char buffer[MaxLineLen + 1] = "";
+  for (auto _ : state) {
+    shellState.functionsDirty = 1;
+    shellState.variablesDirty = 1;
+    if (write(master, "\r", 1) != 1) break;  // Enter on an empty line
+    runTurn(buffer);
+    drain(master);
+  }
+  endCursesScreen();
+  drain(master);
+  setScreen(nullptr);
+  std::fclose(io);
+  close(master);
+}
+BENCHMARK(BM_WholeTurnThroughCurses)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -121,7 +121,7 @@ void defineAlternateKeys() {
 
 class CursesScreen : public GridScreen {
  public:
-  bool start(const char** error);
+  bool start(const char** error, std::FILE* out, std::FILE* in);
   void stop();
   int readKey(int timeoutMs) override;
   void beep() override { ::beep(); }
@@ -148,10 +148,10 @@ class CursesScreen : public GridScreen {
   bool shownValid_ = false;
 };
 
-bool CursesScreen::start(const char** error) {
+bool CursesScreen::start(const char** error, std::FILE* out, std::FILE* in) {
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
-  term_ = newterm(nullptr, stdout, stdin);
+  term_ = newterm(nullptr, out, in);
   if (!term_) {
     *error = "cannot use this terminal (is TERM set?)";
     return false;
@@ -279,9 +279,11 @@ int CursesScreen::readKey(int timeoutMs) {
 CursesScreen* active = nullptr;
 }  // namespace
 
-Screen* startCursesScreen(const char** error) {
+Screen* startCursesScreen(const char** error) { return startCursesScreenOn(stdout, stdin, error); }
+
+Screen* startCursesScreenOn(std::FILE* out, std::FILE* in, const char** error) {
   auto* s = new CursesScreen;
-  if (!s->start(error)) {
+  if (!s->start(error, out, in)) {
     delete s;
     return nullptr;
   }

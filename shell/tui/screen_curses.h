@@ -1,9 +1,12 @@
 // The terminal backend: the composed screen presented through curses, keys read through it.
 #pragma once
+#include <cstdio>
 
 class Screen;
 
 // Starts curses on the terminal; nullptr (with `error` set) when the terminal cannot be used.
 Screen* startCursesScreen(const char** error);
+// The same on another terminal (the benchmark draws on a pseudo-terminal of its own).
+Screen* startCursesScreenOn(std::FILE* out, std::FILE* in, const char** error);
 // Erases the terminal, ends curses and frees the backend.
 void endCursesScreen();
