@@ -93,6 +93,8 @@ const MessageEntry& messageEntry(Msg id) { return messageTable[static_cast<size_
 
 void setMessageSink(MessageSink sink) { currentSink = sink ? sink : defaultSink; }
 
+MessageSink messageSink() { return currentSink; }
+
 int reportMessage(Msg id, ...) {
   const MessageEntry& entry = messageEntry(id);
   char text[512];

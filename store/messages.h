@@ -87,6 +87,8 @@ using MessageSink = int (*)(int number, int formulaNumber, const char* text);
 
 // Installs the front end's sink; nullptr restores the default, which writes to stderr and answers "y".
 void setMessageSink(MessageSink sink);
+// The sink installed now, so that a screen that hides the message line can put it back.
+MessageSink messageSink();
 
 // Shows message `id` formatted with the values that its text needs and returns the answering key.
 int reportMessage(Msg id, ...);

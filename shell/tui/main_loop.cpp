@@ -11,6 +11,9 @@
 #include "files/datafile.h"
 #include "files/memory.h"
 #include "files/setupfile.h"
+#include "graph/setup_dialog.h"
+#include "graph/surface.h"
+#include "graph/terminal_surface.h"
 #include "shell/common/commands.h"
 #include "shell/common/turn.h"
 #include "shell/tui/info_screens.h"
@@ -30,6 +33,19 @@ int openDemonstration(const char* name) {
   if (!script) return 0;
   std::fclose(script);
   return 1;
+}
+
+// The graph command: the dialog and the plot, then the text screen made afresh. The panes
+// are drawn at once, since a refused function list keeps its text and the next turn would
+// not rebuild them.
+void runGraphCommand() {
+  runGraphDialog();
+  setUpScreen();
+  drawScreenFrame();
+  rebuildFormulaPane();
+  int mode = shellState.paneMode;
+  if (mode == 1 || mode == 3) rebuildFunctionPane();
+  if (mode == 2 || mode == 3) rebuildVariablePane();
 }
 
 void clampSideScroll() {
@@ -77,6 +93,7 @@ void installTerminalHooks() {
   hooks.deleteFunctionPane = deleteFunctionPane;
   hooks.deleteVariablePane = deleteVariablePane;
   hooks.redrawFrame = drawScreenFrame;
+  hooks.runGraph = runGraphCommand;
   hooks.startDemo = openDemonstration;
   hooks.hasInputLine = true;
   setShellHooks(hooks);
@@ -126,6 +143,7 @@ int runQvn(int argc, char** argv) {
     return 2;
   }
   setScreen(terminal);
+  setGraphSurface(terminalGraphSurface());
   setUpScreen();
   installTerminalHooks();
   loadStartFiles(argument);
@@ -135,6 +153,7 @@ int runQvn(int argc, char** argv) {
   rebuildFormulaPane();
   char buffer[MaxLineLen + 1] = "";
   while (!programEnding) runTurn(buffer);
+  setGraphSurface(nullptr);
   endCursesScreen();
   return 0;
 }

@@ -17,13 +17,18 @@ ScreenLayout layout;
 int messageAttribute() { return colourPair(settings.clrmessf, settings.clrmessb); }
 int inputAttribute() { return colourPair(settings.clrinpuf, settings.clrinpub); }
 
-void setUpScreen() {
+void closeTextScreen() {
   Screen& s = screen();
   for (Win* w : {&layout.frame, &layout.formulaPad, &layout.functionPad, &layout.inputPad, &layout.messageWin,
                  &layout.demoBox, &layout.graphDialog, &layout.functionWin, &layout.variableWin}) {
     s.deleteWindow(*w);
     *w = NoWindow;
   }
+}
+
+void setUpScreen() {
+  Screen& s = screen();
+  closeTextScreen();
   layout.frame = s.createWindow(25, 80, 0, 0);
   layout.formulaPad = s.createPad(22, FormulaPadCols);
   layout.functionPad = s.createPad(20, FormulaPadCols);

@@ -29,6 +29,8 @@ int inputAttribute();
 
 // Creates the pads and fixed windows; both side panes start absent.
 void setUpScreen();
+// Deletes every window and pad of the screen (the graphics screen takes the terminal over).
+void closeTextScreen();
 // Draws the standard screen: frame, title, key legend and prompt.
 void drawScreenFrame();
 // Rebuilds the formula pane from the formula table, newest formula at the bottom.

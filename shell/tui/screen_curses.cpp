@@ -125,6 +125,7 @@ class CursesScreen : public GridScreen {
   void stop();
   int readKey(int timeoutMs) override;
   void beep() override { ::beep(); }
+  void forget();
 
  private:
   struct Look {
@@ -276,8 +277,20 @@ int CursesScreen::readKey(int timeoutMs) {
   }
 }
 
+void CursesScreen::forget() {
+  shownValid_ = false;
+  nextPair_ = 1;
+  for (short& p : pairOf_) p = 0;
+  for (Look& l : looks_) l = Look{};
+  clearok(curscr, TRUE);
+}
+
 CursesScreen* active = nullptr;
 }  // namespace
+
+void forgetShownScreen() {
+  if (active) active->forget();
+}
 
 Screen* startCursesScreen(const char** error) { return startCursesScreenOn(stdout, stdin, error); }
 

@@ -1,0 +1,144 @@
+// Pixel lines with dash patterns, clipped to the screen, and texts kept for whoever presents the canvas.
+#include "graph/pixel_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+Resolution modeResolution(int mode) {
+  switch (mode) {
+    case 4:
+    case 13:
+    case 19: return {320, 200};
+    case 6:
+    case 14:
+    case ModeHigh: return {640, 200};
+    case 16: return {640, 350};
+    case 18: return {640, 480};
+    default: return {0, 0};
+  }
+}
+
+void PixelCanvas::setVideoMode(int mode) {
+  mode_ = mode;
+  resolution_ = modeResolution(mode);
+  size_t cells = static_cast<size_t>(resolution_.width) * static_cast<size_t>(resolution_.height);
+  colours_.assign(cells, -1);
+  order_.assign(cells, 0);
+  texts_.clear();
+  nextOrder_ = 1;
+  PixelCanvas::setWorldWindow(resolution_.width, resolution_.height, 0, 0);
+  currentX_ = currentY_ = 0;
+  phase_ = 0;
+}
+
+void PixelCanvas::setWorldWindow(double width, double height, double xOffset, double yOffset) {
+  worldWidth_ = width;
+  worldHeight_ = height;
+  xOffset_ = xOffset;
+  yOffset_ = yOffset;
+}
+
+void PixelCanvas::setColours(int foreground, int background) {
+  foreground_ = foreground & 15;
+  background_ = background & 15;
+}
+
+void PixelCanvas::clearView() {
+  std::fill(colours_.begin(), colours_.end(), static_cast<int8_t>(-1));
+  std::fill(order_.begin(), order_.end(), 0u);
+  texts_.clear();
+  clearColour_ = background_;
+}
+
+double PixelCanvas::pixelX(double x) const {
+  // A world window of no width would divide by zero; it shows as one world unit instead.
+  double w = worldWidth_ != 0 ? worldWidth_ : 1.0;
+  return (x + xOffset_) * (resolution_.width - 1) / w;
+}
+
+double PixelCanvas::pixelY(double y) const {
+  double h = worldHeight_ != 0 ? worldHeight_ : 1.0;
+  return (resolution_.height - 1) - (y + yOffset_) * (resolution_.height - 1) / h;
+}
+
+int PixelCanvas::pixel(int px, int py) const {
+  if (px < 0 || py < 0 || px >= resolution_.width || py >= resolution_.height) return -1;
+  return colours_[static_cast<size_t>(py) * resolution_.width + px];
+}
+
+uint32_t PixelCanvas::drawOrder(int px, int py) const {
+  if (px < 0 || py < 0 || px >= resolution_.width || py >= resolution_.height) return 0;
+  return order_[static_cast<size_t>(py) * resolution_.width + px];
+}
+
+void PixelCanvas::setPixel(int px, int py, int colour) {
+  if (px < 0 || py < 0 || px >= resolution_.width || py >= resolution_.height) return;
+  size_t i = static_cast<size_t>(py) * resolution_.width + px;
+  colours_[i] = static_cast<int8_t>(colour & 15);
+  order_[i] = nextOrder_++;
+}
+
+void PixelCanvas::drawText(double x, double y, int colour, const char* text) {
+  double px = std::floor(pixelX(x) + 0.5), py = std::floor(pixelY(y) + 0.5);
+  // Far-off positions cannot show any character; they are dropped before becoming ints.
+  if (!(std::fabs(px) < 1e6 && std::fabs(py) < 1e6) || !graphics()) return;
+  texts_.push_back({static_cast<int>(px), static_cast<int>(py), colour & 15, text});
+}
+
+void PixelCanvas::plotPoint(double x, double y, int colour) {
+  currentX_ = x;
+  currentY_ = y;
+  phase_ = 0;
+  rasterLine(pixelX(x), pixelY(y), pixelX(x), pixelY(y), colour, SolidLine, 0);
+}
+
+void PixelCanvas::lineTo(double x, double y, int colour, int dash) {
+  phase_ = rasterLine(pixelX(currentX_), pixelY(currentY_), pixelX(x), pixelY(y), colour, dash, phase_);
+  currentX_ = x;
+  currentY_ = y;
+}
+
+void PixelCanvas::drawLine(double x1, double y1, double x2, double y2, int colour, int dash) {
+  rasterLine(pixelX(x1), pixelY(y1), pixelX(x2), pixelY(y2), colour, dash, 0);
+}
+
+int PixelCanvas::rasterLine(double x1, double y1, double x2, double y2, int colour, int dash, int phase) {
+  if (!graphics() || !std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+    return phase;
+  double dx = x2 - x1, dy = y2 - y1;
+  double length = std::max(std::fabs(dx), std::fabs(dy));  // pixel steps along the line
+  if (!std::isfinite(length)) return phase;
+  // Liang-Barsky clipping to the screen and a half-pixel margin, so no far-off end point
+  // ever becomes an int.
+  double t0 = 0, t1 = 1;
+  const double lo = -0.5, hiX = resolution_.width - 0.5, hiY = resolution_.height - 0.5;
+  auto clip = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    double r = q / p;
+    if (p < 0) {
+      if (r > t1) return false;
+      if (r > t0) t0 = r;
+    } else {
+      if (r < t0) return false;
+      if (r < t1) t1 = r;
+    }
+    return true;
+  };
+  int endPhase = static_cast<int>(std::fmod(phase + std::floor(length + 0.5), 16.0));
+  if (!clip(-dx, x1 - lo) || !clip(dx, hiX - x1) || !clip(-dy, y1 - lo) || !clip(dy, hiY - y1)) return endPhase;
+  // The pattern stays where it would have been had the clipped-off part been drawn.
+  double first = std::ceil(t0 * length - 1e-9), last = std::floor(t1 * length + 1e-9);
+  if (length == 0) first = last = 0;
+  if (last < first) return endPhase;
+  // A clipped line crosses the screen in at most a few thousand steps; counting them as ints
+  // keeps a line between far-off points from looping on a step too small for its doubles.
+  double span = std::min(last - first, 4.0 * (resolution_.width + resolution_.height));
+  for (int i = 0; i <= static_cast<int>(span); ++i) {
+    double k = first + i;
+    int bit = static_cast<int>(std::fmod(phase + k, 16.0));
+    if (dash != SolidLine && ((dash >> (15 - bit)) & 1) == 0) continue;
+    double t = length > 0 ? k / length : 0;
+    setPixel(static_cast<int>(std::floor(x1 + t * dx + 0.5)), static_cast<int>(std::floor(y1 + t * dy + 0.5)), colour);
+  }
+  return endPhase;
+}

@@ -1,0 +1,17 @@
+// The graph set-up dialog: which functions, which ranges, colour and grid; then the plot.
+#pragma once
+
+// Where a demonstration's answers come from. The demonstration player installs these; while
+// they are null (or no demonstration runs) the answers are typed on the keyboard.
+struct GraphScriptSource {
+  // Copies the next script line, its line end included, into `out` (room for `capacity`
+  // bytes, NUL included); returns 0 when the script has no more lines.
+  int (*nextLine)(char* out, int capacity) = nullptr;
+  // The next character of the script, or -1 at its end.
+  int (*nextChar)() = nullptr;
+};
+void setGraphScriptSource(const GraphScriptSource& source);
+
+// Runs the dialog on its window and, when the function list passes its check, plots. On a
+// refused list it returns after its messages with inputState KeepText.
+void runGraphDialog();

@@ -1,0 +1,173 @@
+// The picture on the terminal: pixels shown as braille dots (2 x 4 a cell), or '*' without UTF-8.
+#include "graph/terminal_surface.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "graph/pixel_canvas.h"
+#include "shell/tui/colours.h"
+#include "shell/tui/key_codes.h"
+#include "shell/tui/pc_charset.h"
+#include "shell/tui/screen_curses.h"
+
+namespace {
+// The picture covers the program's 80 x 25 screen, whatever the terminal's size beyond it.
+constexpr int Cols = 80, Rows = 25;
+constexpr int DotCols = Cols * 2, DotRows = Rows * 4;
+
+// Braille dot bits by (column, row) inside a cell.
+constexpr unsigned char BrailleBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
+
+struct CellLook {
+  unsigned char dots = 0;
+  int colour = -1;
+  uint32_t order = 0;
+  unsigned char text = 0;  // a character of a text, or 0
+  bool covered = false;    // under the box of a text character
+};
+
+class TerminalSurface : public PixelCanvas {
+ public:
+  void setVideoMode(int mode) override;
+  int readKey() override;
+
+ private:
+  void present();
+  short pairFor(int fg, int bg);
+  void putCell(int row, int col, wchar_t ch, int fg, int bg);
+
+  bool active_ = false;
+  bool utf8_ = false;
+  int colours_ = 0;
+  short nextPair_ = 1;
+  short pairOf_[256] = {};
+  std::vector<CellLook> cells_;
+};
+
+void TerminalSurface::setVideoMode(int mode) {
+  PixelCanvas::setVideoMode(mode);
+  if (graphics()) {
+    const char* codeset = nl_langinfo(CODESET);
+    utf8_ = codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
+    colours_ = has_colors() ? (COLORS >= 16 ? 16 : (COLORS >= 8 ? 8 : 0)) : 0;
+    // Colour pairs are the text screen's until now; this picture defines its own.
+    std::fill(std::begin(pairOf_), std::end(pairOf_), 0);
+    nextPair_ = 1;
+    active_ = true;
+    werase(stdscr);
+    return;
+  }
+  if (active_) {
+    werase(stdscr);
+    wrefresh(stdscr);
+    active_ = false;
+    forgetShownScreen();
+  }
+}
+
+short TerminalSurface::pairFor(int fg, int bg) {
+  int key = (fg & 15) * 16 + (bg & 15);
+  if (pairOf_[key] == 0 && nextPair_ < COLOR_PAIRS && nextPair_ < 32767) {
+    TermStyle style = styleForAttribute((fg & 15) + 16 * (bg & 15), colours_);
+    init_pair(nextPair_, static_cast<short>(style.fg), static_cast<short>(style.bg));
+    pairOf_[key] = nextPair_++;
+  }
+  return pairOf_[key];
+}
+
+void TerminalSurface::putCell(int row, int col, wchar_t ch, int fg, int bg) {
+  TermStyle style = styleForAttribute((fg & 15) + 16 * (bg & 15), colours_);
+  attr_t attrs = (style.bold ? A_BOLD : A_NORMAL) | (style.reverse ? A_REVERSE : A_NORMAL);
+  short pair = style.useColour ? pairFor(fg, bg) : 0;
+  wchar_t text[2] = {ch, L'\0'};
+  cchar_t cc;
+  setcchar(&cc, text, attrs, pair, nullptr);
+  mvwadd_wch(stdscr, row, col, &cc);
+}
+
+void TerminalSurface::present() {
+  Resolution r = PixelCanvas::queryResolution();
+  if (r.width <= 0 || r.height <= 0) return;
+  cells_.assign(static_cast<size_t>(Cols) * Rows, CellLook{});
+  // Each pixel lights the dot it falls on; a cell takes the colour drawn last in it.
+  for (int py = 0; py < r.height; ++py) {
+    int dotRow = static_cast<int>(static_cast<long>(py) * DotRows / r.height);
+    for (int px = 0; px < r.width; ++px) {
+      int colour = pixel(px, py);
+      if (colour < 0) continue;
+      int dotCol = static_cast<int>(static_cast<long>(px) * DotCols / r.width);
+      CellLook& c = cells_[static_cast<size_t>(dotRow / 4) * Cols + dotCol / 2];
+      c.dots |= BrailleBit[dotCol % 2][dotRow % 4];
+      uint32_t order = drawOrder(px, py);
+      if (order >= c.order) c.order = order, c.colour = colour;
+    }
+  }
+  // Texts take whole cells: a character stands in the cell of its top-left pixel, and the
+  // rest of its 8 x 8 box (two cells in 320-pixel modes) is left blank.
+  for (const CanvasText& t : texts()) {
+    int row = static_cast<int>(static_cast<long>(t.y) * Rows / r.height);
+    if (t.y < 0 || row >= Rows) continue;
+    for (size_t k = 0; k < t.text.size(); ++k) {
+      long left = t.x + 8L * static_cast<long>(k);
+      if (left + 8 <= 0 || left >= r.width) continue;
+      int first = static_cast<int>(std::max(0L, left) * Cols / r.width);
+      int last = static_cast<int>(std::min<long>(left + 7, r.width - 1) * Cols / r.width);
+      for (int col = first; col <= last; ++col) {
+        CellLook& c = cells_[static_cast<size_t>(row) * Cols + col];
+        c.covered = true;
+        c.dots = 0;
+        c.text = col == first && left >= 0 ? static_cast<unsigned char>(t.text[k]) : ' ';
+        c.colour = t.colour;
+      }
+    }
+  }
+  int rows = std::min(LINES, Rows), cols = std::min(COLS, Cols);
+  int bg = background();
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      const CellLook& c = cells_[static_cast<size_t>(row) * Cols + col];
+      wchar_t ch = L' ';
+      if (c.covered) {
+        if (utf8_)
+          ch = static_cast<wchar_t>(pcToUnicode(c.text));
+        else
+          ch = c.text >= 32 && c.text < 127 ? c.text : L'?';
+      } else if (c.dots) {
+        ch = utf8_ ? static_cast<wchar_t>(0x2800 + c.dots) : L'*';
+      }
+      putCell(row, col, ch, c.colour >= 0 ? c.colour : bg, bg);
+    }
+  }
+  wmove(stdscr, rows > 0 ? rows - 1 : 0, 0);
+  wrefresh(stdscr);
+}
+
+int TerminalSurface::readKey() {
+  for (;;) {
+    present();
+    wtimeout(stdscr, -1);
+    wint_t ch;
+    int rc = wget_wch(stdscr, &ch);
+    if (rc == ERR) continue;
+    if (rc == KEY_CODE_YES) {
+      if (ch == KEY_RESIZE) {
+        // Whatever the new size, the whole picture is sent again, cut to what fits.
+        clearok(curscr, TRUE);
+        continue;
+      }
+      if (ch == KEY_ENTER) return KeyEnter;
+      return -1;  // any other extended key: only "another key" to the plot
+    }
+    if (ch == '\n' || ch == '\r') return KeyEnter;
+    return static_cast<int>(ch);
+  }
+}
+
+TerminalSurface terminal;
+}  // namespace
+
+GraphSurface* terminalGraphSurface() { return &terminal; }

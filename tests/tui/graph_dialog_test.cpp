@@ -1,0 +1,166 @@
+// The graph set-up dialog: prompts, the function list and its checks, the X and Y answers.
+#include <array>
+
+#include "graph_fixture.h"
+
+namespace {
+class GraphDialogTest : public GraphTest {
+ protected:
+  // The dialog window's rows as they stood at every key read.
+  std::vector<std::array<std::string, 10>> snapshots;
+  int titleAttribute = -1;
+  void watchDialog() {
+    term->onRead = [this] {
+      if (titleAttribute < 0 && term->text(7, 19 + 22, 11) == "Graph Setup") titleAttribute = term->at(7, 19 + 30).attr;
+      std::array<std::string, 10> rows;
+      for (int r = 0; r < 10; ++r) rows[r] = term->text(7 + r, 19, 60);
+      snapshots.push_back(rows);
+    };
+  }
+  bool anySnapshotHas(int r, const std::string& text) const {
+    for (const auto& s : snapshots)
+      if (s[r].compare(2, text.size(), text) == 0) return true;
+    return false;
+  }
+  std::array<int, 4> functions() const {
+    return {graphSettings.functions[0], graphSettings.functions[1], graphSettings.functions[2],
+            graphSettings.functions[3]};
+  }
+};
+
+TEST_F(GraphDialogTest, FirstGraphShowsZerosAsksAgainForEqualEndsAndRebuildsTheScreen) {
+  enter({"f(x)=x*x", "1+1"});
+  watchDialog();
+  // An empty X answer keeps 0 and 0: message 15 (answered with a blank), then asked again.
+  graph("1\r\r 10,-10\ryyyn");
+  // The first key read with the dialog on screen.
+  const std::array<std::string, 10>* shown = nullptr;
+  for (const auto& s : snapshots)
+    if (!shown && s[0].compare(22, 11, "Graph Setup") == 0) shown = &s;
+  ASSERT_NE(shown, nullptr);
+  const auto& first = *shown;
+  EXPECT_EQ(first[0].substr(22, 11), "Graph Setup");
+  EXPECT_EQ(first[1].substr(2, 35), "Separate all numbers with commas---");
+  EXPECT_EQ(first[2].substr(2, 30), "Functions (4 max): [0,0,0,0]: ");
+  EXPECT_EQ(static_cast<unsigned char>(first[0][0]), pc::DTopLeft);
+  EXPECT_EQ(static_cast<unsigned char>(first[5][0]), pc::DVLine);
+  EXPECT_EQ(titleAttribute, messageAttribute());
+  EXPECT_TRUE(anySnapshotHas(3, "X range [0.000000,0.000000]: "));
+  EXPECT_TRUE(anySnapshotHas(4, "Automatic Y range ([y] or n)?: y"));
+  EXPECT_TRUE(anySnapshotHas(5, "Square X and Y intervals? (y or [n])?: y"));
+  EXPECT_TRUE(anySnapshotHas(6, "Color ([y] or n)?: y"));
+  EXPECT_TRUE(anySnapshotHas(7, "Grid (<h>oriz, <v>ert, <b>oth or [n]one)?: "));
+  EXPECT_EQ(messageNumbers(), std::vector<int>{15});
+  EXPECT_EQ(graphSettings.xMin, -10);
+  EXPECT_EQ(graphSettings.xMax, 10);
+  EXPECT_EQ(functions(), (std::array<int, 4>{1, 0, 0, 0}));
+  ASSERT_FALSE(surface.calls.empty()) << "the plot ran";
+  EXPECT_EQ(shellState.inputState, Normal);
+
+  // The next graph remembers both answers; "5" changes only the low end.
+  snapshots.clear();
+  graph("\r5\ryyyn");
+  EXPECT_TRUE(anySnapshotHas(2, "Functions (4 max): [1,0,0,0]: "));
+  EXPECT_TRUE(anySnapshotHas(3, "X range [-10.000000,10.000000]: 5"));
+  EXPECT_EQ(graphSettings.xMin, 5);
+  EXPECT_EQ(graphSettings.xMax, 10);
+
+  // The text screen is built afresh: frame, formula pane and function pane, no dialog left.
+  term->onRead = nullptr;
+  refreshPanes(0, 0);
+  EXPECT_EQ(row(0, 1, 13), "Quorvane Plus");
+  EXPECT_EQ(row(2, 2, 11), " 1:f(x)=x*x");
+  EXPECT_EQ(row(22, 1, 30), " 1| 1+1 --> 2.00000000000000  ");
+  for (int r = 9; r <= 14; ++r) EXPECT_EQ(row(r).find("X range"), std::string::npos) << r;
+}
+
+TEST_F(GraphDialogTest, FunctionAnswersReplaceTheFirstEntriesAndClearTheRest) {
+  enter({"a(x)=x", "b(x)=2*x", "c(x)=3*x", "d(x)=4*x"});
+  struct Case {
+    const char* answer;
+    std::array<int, 4> list;
+  };
+  const Case cases[] = {
+      {"3", {3, 0, 0, 0}},
+      {"1,2,3,4,5", {1, 2, 3, 4}},
+      {"0,3", {0, 3, 0, 0}},
+      {"4,,2", {4, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    setFunctions(1, 2, 3, 4);
+    graph(joined({c.answer, "\r-1,1\ryyyn"}).c_str());
+    EXPECT_EQ(functions(), c.list) << c.answer;
+    EXPECT_TRUE(seenMessages.empty()) << c.answer;
+  }
+}
+
+TEST_F(GraphDialogTest, RefusedListsGiveTheirMessagesKeepTheTextAndDrawNothing) {
+  enter({"g(x,y)=x+y", "f(x)=x", "h()=3"});
+  struct Case {
+    const char* answer;
+    std::vector<int> numbers;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"1,7,2", {13, 12}, {"Error: Function <g> has more than 1 variable.", "Error: Function not found."}},
+      {"3", {13, 14}, {"Error: Function <h> has more than 1 variable.", "Error: No functions defined."}},
+      {"0", {14}, {"Error: No functions defined."}},
+      {"201,-1", {12, 12, 14}, {"Error: Function not found.", "Error: Function not found.", "Error: No functions defined."}},
+  };
+  for (const Case& c : cases) {
+    seenMessages.clear();
+    surface.calls.clear();
+    buffer[0] = '\0';
+    shellState.inputState = Normal;
+    // Each message takes a key; then the kept line shows again.
+    graph(joined({c.answer, "\r", std::string(c.numbers.size(), ' ')}).c_str());
+    EXPECT_EQ(messageNumbers(), c.numbers) << c.answer;
+    for (size_t i = 0; i < c.texts.size() && i < seenMessages.size(); ++i)
+      EXPECT_EQ(seenMessages[i].text, c.texts[i]) << c.answer;
+    EXPECT_EQ(shellState.inputState, KeepText) << c.answer;
+    EXPECT_TRUE(surface.calls.empty()) << c.answer;
+    EXPECT_STREQ(buffer, "graph") << c.answer;
+  }
+  EXPECT_EQ(graphSettings.functions[0], 201) << "the numbers stay for the next graph";
+  EXPECT_EQ(graphSettings.functions[1], -1);
+  // The screen was rebuilt although the turn keeps its text.
+  refreshPanes(0, 0);
+  EXPECT_EQ(row(0, 1, 13), "Quorvane Plus");
+  EXPECT_EQ(row(22, 1, 20), std::string(20, ' '));
+}
+
+TEST_F(GraphDialogTest, ManualYAnswersAreTakenAsTyped) {
+  enter({"f(x)=x"});
+  struct Case {
+    const char* answer;
+    double yMin, yMax;
+  };
+  const Case cases[] = {{"5,5", 5, 5}, {"5,-5", 5, -5}, {"7", 7, -5}, {"", 7, -5}};
+  for (const Case& c : cases) {
+    surface.calls.clear();
+    graph(joined({"1\r-1,1\rn", c.answer, "\ryn"}).c_str());
+    EXPECT_EQ(graphSettings.yMin, c.yMin) << c.answer;
+    EXPECT_EQ(graphSettings.yMax, c.yMax) << c.answer;
+    // The picture still gets a Y extent, upright.
+    auto windows = pictureWindows();
+    ASSERT_EQ(windows.size(), 1u) << c.answer;
+    EXPECT_GT(windows[0][1], 0) << c.answer;
+  }
+}
+
+TEST_F(GraphDialogTest, KeyAnswersAreCaseSensitiveAndLineInputEdits) {
+  enter({"f(x)=x"});
+  // Backspace takes back the typed 9; upper-case N is not "n": automatic range, colour drawing.
+  graph("1\r-2,39\b\rNnNB");
+  EXPECT_EQ(graphSettings.xMin, -2);
+  EXPECT_EQ(graphSettings.xMax, 3);
+  auto windows = pictureWindows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0][1], 5) << "automatic range of x over -2 ... 3";
+  auto colours = surface.callsOf(SurfaceOp::SetColours);
+  ASSERT_FALSE(colours.empty());
+  EXPECT_EQ(colours[0].args[0], settings.clrformf) << "N still means colour";
+  for (const SurfaceCall& c : surface.callsOf(SurfaceOp::DrawLine))
+    EXPECT_NE(c.dash, 0xC0C0) << "upper-case B draws no grid";
+}
+}  // namespace

@@ -1,0 +1,281 @@
+// The plotting stage on the recording surface: modes, Y ranges, zoom, ticks, grid, curves and labels.
+#include <cmath>
+
+#include "graph_fixture.h"
+#include "shell/tui/key_codes.h"
+
+namespace {
+class GraphPlotTest : public GraphTest {
+ protected:
+  // The x positions of solid vertical ticks, and of vertical grid lines.
+  std::vector<double> verticalLines(int dash) const {
+    std::vector<double> out;
+    for (const SurfaceCall& c : surface.callsOf(SurfaceOp::DrawLine))
+      if (c.args[0] == c.args[2] && c.dash == dash && c.args[0] == c.args[0]) out.push_back(c.args[0]);
+    return out;
+  }
+  std::vector<double> horizontalLines(int dash) const {
+    std::vector<double> out;
+    for (const SurfaceCall& c : surface.callsOf(SurfaceOp::DrawLine))
+      if (c.args[1] == c.args[3] && c.dash == dash) out.push_back(c.args[1]);
+    return out;
+  }
+  bool drew(const std::string& text) const {
+    for (const std::string& t : surface.textsDrawn())
+      if (t == text) return true;
+    return false;
+  }
+};
+
+TEST_F(GraphPlotTest, ModeFallsBackFromLowToHighResolutionAndReturnsToTheTextMode) {
+  enter({"f(x)=x", "g(x)=-x"});
+  setFunctions(1, 2);
+  setRanges(-1, 1);
+  plotGraph('y', 'n', 'y', 'n', 2);
+  auto modes = surface.callsOf(SurfaceOp::SetVideoMode);
+  ASSERT_EQ(modes.size(), 3u);
+  EXPECT_EQ(modes[0].args[0], 4);
+  EXPECT_EQ(modes[1].args[0], 3329);
+  EXPECT_EQ(modes[2].args[0], settings.graphoff);
+  EXPECT_TRUE(drew("Resolution: 640 X 200"));
+  EXPECT_TRUE(drew("Calculating 1280 points..."));
+  EXPECT_EQ(surface.callsOf(SurfaceOp::LineTo).size(), 2u * 639);
+
+  // graphon chooses the mode itself; on a 320-pixel screen two functions are 640 points.
+  surface.calls.clear();
+  settings.graphon = 4;
+  plotGraph('y', 'n', 'y', 'n', 2);
+  modes = surface.callsOf(SurfaceOp::SetVideoMode);
+  ASSERT_EQ(modes.size(), 2u);
+  EXPECT_EQ(modes[0].args[0], 4);
+  EXPECT_TRUE(drew("Resolution: 320 X 200"));
+  EXPECT_TRUE(drew("Calculating 640 points..."));
+  auto texts = surface.textsDrawn();
+  ASSERT_GE(texts.size(), 6u);
+  EXPECT_EQ(texts[2], "Next screen:");
+  EXPECT_EQ(texts[3], "-  Press Z or z to zoom out or in.");
+  EXPECT_EQ(texts[4], "-  Press <enter> to exit.");
+  EXPECT_EQ(texts[5], "Press any key...");
+
+  // A number that is no graphics mode draws nothing and gives the text mode back.
+  surface.calls.clear();
+  settings.graphon = 77;
+  plotGraph('y', 'n', 'y', 'n', 2);
+  EXPECT_TRUE(surface.textsDrawn().empty());
+  EXPECT_EQ(surface.callsOf(SurfaceOp::SetVideoMode).back().args[0], settings.graphoff);
+}
+
+TEST_F(GraphPlotTest, YRangeOfThePictureFollowsTheAnswers) {
+  enter({"f(x)=x", "g(x)=-x*x-1", "s(x)=x*x", "c(x)=3"});
+  struct Case {
+    int function;
+    double x0, x1, y0, y1;
+    int autoKey, squareKey;
+    double lo, hi;
+  };
+  const Case cases[] = {
+      {1, 1, 10, 0, 0, 'y', 'n', 1, 10},    // increasing: its own ends
+      {2, -1, 1, 0, 0, 'y', 'n', -2, -1},   // negative: not stretched to 0
+      {3, -4, 4, 0, 0, 'y', 'y', 5, 11},    // square: 6 wide about (0 + 16) / 2
+      {1, -1, 1, -3, 7, 'n', 'y', -3, 7},   // manual: as given
+      {4, -1, 1, 0, 0, 'y', 'n', 2.5, 3.5}, // constant: widened to one unit
+      {1, -1, 1, 5, -5, 'n', 0, -5, 5},     // manual ends the wrong way round: drawn upright
+  };
+  for (const Case& c : cases) {
+    surface.calls.clear();
+    setFunctions(c.function);
+    setRanges(c.x0, c.x1, c.y0, c.y1);
+    plotGraph(c.autoKey, c.squareKey, 'y', 'n', 1);
+    auto windows = pictureWindows();
+    ASSERT_EQ(windows.size(), 1u) << c.function;
+    // Sampled once per pixel column, so a peak between two columns is missed by a little.
+    const std::vector<double> expected = {c.x1 - c.x0, c.hi - c.lo, -c.x0, -c.lo};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(windows[0][k], expected[k], 1e-4) << c.function << " " << k;
+    EXPECT_EQ(graphSettings.yMin, c.y0) << "the settings keep what was typed";
+  }
+}
+
+TEST_F(GraphPlotTest, ZoomDoublesAndHalvesBothRangesAboutTheirCentres) {
+  enter({"f(x)=x"});
+  setFunctions(1);
+  setRanges(-1, 1, -1, 1);
+  std::vector<std::vector<double>> seen;
+  surface.onKey = [&] { seen.push_back({graphSettings.xMin, graphSettings.xMax, graphSettings.yMin, graphSettings.yMax}); };
+  // Information key, then the picture's key: zoom out, zoom in, redraw, Enter.
+  for (int k : std::initializer_list<int>{' ', 'Z', ' ', 'z', ' ', 'x', ' ', KeyEnter}) surface.keys.push_back(k);
+  plotGraph('n', 0, 'y', 'n', 1);
+  auto windows = pictureWindows();
+  ASSERT_EQ(windows.size(), 4u);
+  EXPECT_EQ(windows[0], (std::vector<double>{2, 2, 1, 1}));
+  EXPECT_EQ(windows[1], (std::vector<double>{4, 4, 2, 2}));
+  EXPECT_EQ(windows[2], (std::vector<double>{2, 2, 1, 1}));
+  EXPECT_EQ(windows[3], (std::vector<double>{2, 2, 1, 1})) << "another key redraws unchanged";
+  EXPECT_EQ(seen[2], (std::vector<double>{-2, 2, -2, 2}));
+  EXPECT_EQ(graphSettings.xMin, -1);
+  EXPECT_EQ(graphSettings.yMax, 1);
+  EXPECT_EQ(surface.callsOf(SurfaceOp::PlotPoint).size(), 4u) << "every pass samples anew";
+
+  // With an automatic Y range the stored Y range changes all the same.
+  surface.calls.clear();
+  setRanges(0, 8, 0, 4);
+  for (int k : std::initializer_list<int>{' ', 'Z', ' ', KeyEnter}) surface.keys.push_back(k);
+  plotGraph('y', 'n', 'y', 'n', 1);
+  EXPECT_EQ(graphSettings.xMin, -4);
+  EXPECT_EQ(graphSettings.xMax, 12);
+  EXPECT_EQ(graphSettings.yMin, -2);
+  EXPECT_EQ(graphSettings.yMax, 6);
+  EXPECT_EQ(pictureWindows()[1], (std::vector<double>{16, 16, 4, 4})) << "x over -4 ... 12";
+}
+
+TEST_F(GraphPlotTest, TickSpacingFollowsTheWidthOfTheRange) {
+  enter({"f(x)=x"});
+  setFunctions(1);
+  struct Case {
+    double width, step;
+  };
+  for (const Case& c : {Case{7, 1}, Case{0.3, 0.05}, Case{20, 2}, Case{2.4, 0.25}, Case{45, 5}}) {
+    surface.calls.clear();
+    setRanges(0, c.width, 0, 1);
+    plotGraph('n', 0, 'y', 'n', 1);
+    auto ticks = verticalLines(SolidLine);
+    ASSERT_GE(ticks.size(), 3u) << c.width;
+    EXPECT_EQ(ticks[0], 0) << c.width;
+    for (size_t i = 1; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i] - ticks[i - 1], c.step, c.step * 1e-9) << c.width;
+    EXPECT_LE(ticks.back(), c.width);
+    EXPECT_GT(ticks.back() + c.step, c.width * (1 + 1e-12)) << c.width;
+    EXPECT_EQ(tickStep(c.width), c.step);
+  }
+  EXPECT_EQ(tickStep(0), 0);
+  EXPECT_EQ(tickStep(-3), 0);
+}
+
+TEST_F(GraphPlotTest, AxesAreDashedAndAGridReplacesTheTicksOfItsDirectionOnly) {
+  enter({"f(x)=x"});
+  setFunctions(1);
+  setRanges(-1.5, 2.5, -2, 2);  // steps 0.5 (width 4) on both axes
+  plotGraph('n', 0, 'y', 'v', 1);
+  auto lines = surface.callsOf(SurfaceOp::DrawLine);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0].args, (std::vector<double>{-1.5, 0, 2.5, 0}));
+  EXPECT_EQ(lines[0].dash, 0xEEEE);
+  EXPECT_EQ(lines[1].args, (std::vector<double>{0, -2, 0, 2}));
+  EXPECT_EQ(lines[1].dash, 0xEEEE);
+  EXPECT_EQ(verticalLines(0xC0C0), (std::vector<double>{-1.5, -1, -0.5, 0, 0.5, 1, 1.5, 2, 2.5}));
+  EXPECT_TRUE(verticalLines(SolidLine).empty());
+  auto yTicks = horizontalLines(SolidLine);
+  EXPECT_EQ(yTicks, (std::vector<double>{-2, -1.5, -1, -0.5, 0, 0.5, 1, 1.5, 2}));
+  for (const SurfaceCall& c : lines) {
+    if (c.dash == SolidLine) {
+      EXPECT_EQ(c.args[0], -0.04) << "Y ticks reach 1 % of the X width";
+    }
+  }
+  for (const SurfaceCall& c : lines) EXPECT_EQ(c.colour, settings.clrformf);
+
+  surface.calls.clear();
+  plotGraph('n', 0, 'y', 'b', 1);
+  EXPECT_EQ(horizontalLines(0xC0C0).size(), 9u);
+  EXPECT_EQ(verticalLines(0xC0C0).size(), 9u);
+  EXPECT_TRUE(horizontalLines(SolidLine).empty());
+  EXPECT_TRUE(verticalLines(SolidLine).empty());
+}
+
+TEST_F(GraphPlotTest, CurvesTakeColoursOrDashesByPlotNumber) {
+  enter({"a(x)=x", "b(x)=2*x", "c(x)=3*x", "d(x)=4*x"});
+  setFunctions(0, 3);  // function 3 alone is plot number 0
+  setRanges(-1, 1, -3, 3);
+  int corners[2] = {};
+  surface.onKey = [&] { corners[0] = surface.pixel(0, 199), corners[1] = surface.pixel(639, 0); };
+  plotGraph('n', 0, 'y', 'n', 1);
+  surface.onKey = nullptr;
+  auto points = surface.callsOf(SurfaceOp::PlotPoint);
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].colour, 15);
+  EXPECT_EQ(points[0].args, (std::vector<double>{-1, -3}));
+  auto segments = surface.callsOf(SurfaceOp::LineTo);
+  ASSERT_EQ(segments.size(), 639u);
+  EXPECT_EQ(segments.back().args, (std::vector<double>{1, 3}));
+  for (const SurfaceCall& c : segments) EXPECT_EQ(c.dash, SolidLine);
+  // The picture holds the curve: bottom-left to top-right of the screen.
+  EXPECT_EQ(corners[0], 15);
+  EXPECT_EQ(corners[1], 15);
+
+  surface.calls.clear();
+  setFunctions(1, 2, 3, 4);
+  plotGraph('n', 0, 'n', 'n', 4);
+  auto colours = surface.callsOf(SurfaceOp::SetColours);
+  EXPECT_EQ(colours[0].args, (std::vector<double>{15, 0}));
+  points = surface.callsOf(SurfaceOp::PlotPoint);
+  segments = surface.callsOf(SurfaceOp::LineTo);
+  ASSERT_EQ(points.size(), 4u);
+  ASSERT_EQ(segments.size(), 4u * 639);
+  const int dashes[4] = {0xFFFF, 0xFF00, 0xF0F0, 0xCCCC};
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_EQ(points[j].colour, 15);
+    EXPECT_EQ(points[j].args[1], -(j + 1)) << "function " << j + 1 << " at x = -1";
+    EXPECT_EQ(segments[639 * j].dash, dashes[j]);
+    EXPECT_EQ(segments[639 * j + 638].dash, dashes[j]) << "the last segment too";
+  }
+
+  surface.calls.clear();
+  plotGraph('n', 0, 'y', 'n', 4);
+  points = surface.callsOf(SurfaceOp::PlotPoint);
+  for (int j = 0; j < 4; ++j) EXPECT_EQ(points[j].colour, 15 - j);
+}
+
+TEST_F(GraphPlotTest, FailingSamplesAreDrawnAtZeroAndReportedOnEveryPass) {
+  enter({"f(x)=sqrt(-1-x*x)"});
+  setFunctions(1);
+  setRanges(-1, 1, -1, 1);
+  for (int k : std::initializer_list<int>{' ', ' ', ' ', KeyEnter}) surface.keys.push_back(k);
+  int16_t before = shellState.inputState;
+  int middle = -1;
+  surface.onKey = [&] { middle = surface.pixel(320, 100); };
+  plotGraph('n', 0, 'y', 'n', 1);
+  surface.onKey = nullptr;
+  for (const SurfaceCall& c : surface.callsOf(SurfaceOp::LineTo)) ASSERT_EQ(c.args[1], 0);
+  int errorLines = 0;
+  for (const std::string& t : surface.textsDrawn()) {
+    if (t == "Calculation errors occurred in graph--") ++errorLines;
+    if (t == "-   values set to 0.") ++errorLines;
+  }
+  EXPECT_EQ(errorLines, 4) << "two lines on each of two passes";
+  EXPECT_TRUE(seenMessages.empty()) << "no message line while the graphics screen is up";
+  EXPECT_EQ(shellState.inputState, before);
+  // The line at 0 is in the middle of the screen.
+  EXPECT_EQ(middle, 15);
+
+  // Without failures no error lines.
+  enter({"g(x)=x"});
+  surface.calls.clear();
+  setFunctions(2);
+  plotGraph('n', 0, 'y', 'n', 1);
+  EXPECT_FALSE(drew("Calculation errors occurred in graph--"));
+}
+
+TEST_F(GraphPlotTest, CornerLabelsShowTheEndsInTheBorderColour) {
+  enter({"f(x)=x"});
+  setFunctions(1);
+  setRanges(-2, 3);
+  settings.clrboard = 9;
+  plotGraph('y', 'n', 'n', 'n', 1);
+  auto texts = surface.callsOf(SurfaceOp::DrawText);
+  ASSERT_GE(texts.size(), 2u);
+  const SurfaceCall& top = texts[texts.size() - 2];
+  const SurfaceCall& bottom = texts.back();
+  EXPECT_EQ(top.text, "(-2,3)");
+  EXPECT_EQ(top.colour, 9);
+  EXPECT_DOUBLE_EQ(top.args[0], -2);
+  EXPECT_DOUBLE_EQ(top.args[1], 3 - 4.0 * 5 / 200);
+  EXPECT_EQ(bottom.text, "(3,-2)");
+  EXPECT_EQ(bottom.colour, 9);
+  EXPECT_DOUBLE_EQ(bottom.args[0], 3 - 8.0 * 6 * 5 / 640);
+  EXPECT_DOUBLE_EQ(bottom.args[1], -2 + 8.0 * 5 / 200);
+
+  surface.calls.clear();
+  setRanges(0.000123456, 98765.4321);
+  plotGraph('y', 'n', 'n', 'n', 1);
+  texts = surface.callsOf(SurfaceOp::DrawText);
+  EXPECT_EQ(texts[texts.size() - 2].text, "(0.00012346,98765)");
+  EXPECT_EQ(texts.back().text, "(98765,0.00012346)");
+}
+}  // namespace
