@@ -1,0 +1,81 @@
+// The graph command on a real terminal: the dialog, the picture in dot cells, and the text screen afterwards.
+#include "tests/e2e/qvn_session.h"
+
+namespace e2e {
+namespace {
+
+class GraphScreenTest : public QvnScreenTest {
+ protected:
+  // Cells of the screen drawn as braille dots, half blocks or full blocks.
+  int dotCells() const {
+    int n = 0;
+    for (int r = 0; r < term->rows(); ++r)
+      for (int c = 0; c < term->cols(); ++c) {
+        char32_t ch = term->cell(r, c).ch;
+        if ((ch > 0x2800 && ch <= 0x28FF) || ch == U'▀' || ch == U'▄' || ch == U'█') ++n;
+      }
+    return n;
+  }
+};
+
+TEST_F(GraphScreenTest, PlotsAFunctionAndGivesTheTextScreenBackWhole) {
+  Terminal& t = startEmpty();
+  enterAndExpectBottom("2+3", " 1| 2+3 --> 5.00000000000000");
+  enter("f(x)=x*x");
+  ASSERT_TRUE(t.waitForText(2, 2, " 1:f(x)=x*x")) << t.dump();
+
+  enter("graph");
+  ASSERT_TRUE(t.waitForText(7, 19 + 22, "Graph Setup")) << t.dump();
+  ASSERT_TRUE(t.waitForText(9, 21, "Functions (4 max): [0,0,0,0]: ")) << t.dump();
+  enter("1");
+  ASSERT_TRUE(t.waitForText(10, 21, "X range [0.000000,0.000000]: ")) << t.dump();
+  enter("-2,2");
+  ASSERT_TRUE(t.waitForText(11, 21, "Automatic Y range ([y] or n)?: ")) << t.dump();
+  t.send("y");
+  ASSERT_TRUE(t.waitForText(12, 21, "Square X and Y intervals? (y or [n])?: ")) << t.dump();
+  t.send("n");
+  ASSERT_TRUE(t.waitForText(13, 21, "Color ([y] or n)?: ")) << t.dump();
+  t.send("y");
+  ASSERT_TRUE(t.waitForText(14, 21, "Grid (<h>oriz, <v>ert, <b>oth or [n]one)?: ")) << t.dump();
+  t.send("n");
+
+  // The information screen, then the picture after a key.
+  ASSERT_TRUE(t.waitUntil([&] {
+    for (int r = 0; r < t.rows(); ++r)
+      if (t.row(r).find("Resolution: 640 X 200") != std::string::npos) return true;
+    return false;
+  })) << t.dump();
+  EXPECT_TRUE(t.waitForRowContaining(22, "Press any key...")) << t.dump();
+  t.send(" ");
+  ASSERT_TRUE(t.waitUntil([&] { return dotCells() > 40; })) << t.dump();
+  // The corner labels stand at the top left and the bottom right.
+  EXPECT_TRUE(t.waitForText(0, 0, "(-2,4)")) << t.dump();
+  // x*x sampled once per column has its least value a little off 0.
+  EXPECT_TRUE(t.waitForRowContaining(23, "(2,9.7962e-06) ")) << t.dump();
+  EXPECT_EQ(t.cell(0, 0).fg, terminalColour(15)) << "labels in the border colour";
+
+  // A terminal made smaller shows what fits of the picture; made large again, all of it.
+  t.resize(50, 15);
+  EXPECT_TRUE(t.waitForText(0, 0, "(-2,4)")) << t.dump();
+  t.settle();
+  EXPECT_TRUE(t.running());
+  t.resize(80, 25);
+  EXPECT_TRUE(t.waitForRowContaining(23, "(2,9.7962e-06) ")) << t.dump();
+
+  // Enter leaves the picture; the text screen is back as it was.
+  t.sendKey(Key::Enter);
+  EXPECT_TRUE(t.waitUntil([&] {
+    return t.hasText(0, 1, "Quorvane Plus") && t.hasText(23, 1, "??: ") && t.hasText(1, 35, "Functions") &&
+           t.hasText(2, 2, " 1:f(x)=x*x") && shows(22, 1, " 1| 2+3 --> 5.00000000000000") &&
+           t.hasText(24, 27, "F1-5: Help  Int-Fns  Status  Scr-L  Scr-R   F10: Prt");
+  })) << t.dump();
+  t.settle();
+  EXPECT_EQ(dotCells(), 0) << t.dump();
+  EXPECT_EQ(t.cell(12, 79).ch, U'║') << t.dump();
+  EXPECT_EQ(t.cell(10, 40).bg, terminalColour(1)) << t.dump();
+  EXPECT_TRUE(t.hasText(23, 5, std::string(74, ' '))) << t.dump();
+  endWithNosave();
+}
+
+}  // namespace
+}  // namespace e2e
