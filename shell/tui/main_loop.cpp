@@ -13,6 +13,7 @@
 #include "files/setupfile.h"
 #include "shell/common/commands.h"
 #include "shell/common/turn.h"
+#include "shell/tui/demo_player.h"
 #include "shell/tui/info_screens.h"
 #include "shell/tui/keys.h"
 #include "shell/tui/line_editor.h"
@@ -24,14 +25,6 @@
 #include "store/tables.h"
 
 namespace {
-// Opens the demonstration script to see that it is there; playing it belongs to the player.
-int openDemonstration(const char* name) {
-  std::FILE* script = std::fopen(name, "rb");
-  if (!script) return 0;
-  std::fclose(script);
-  return 1;
-}
-
 void clampSideScroll() {
   int16_t& v = shellState.variableTop;
   int16_t& f = shellState.functionTop;
@@ -77,7 +70,7 @@ void installTerminalHooks() {
   hooks.deleteFunctionPane = deleteFunctionPane;
   hooks.deleteVariablePane = deleteVariablePane;
   hooks.redrawFrame = drawScreenFrame;
-  hooks.startDemo = openDemonstration;
+  hooks.startDemo = startDemonstration;
   hooks.hasInputLine = true;
   setShellHooks(hooks);
 }
