@@ -243,4 +243,28 @@ TEST_F(DemoTest, PlayedUpScrollsTheFormulaPane) {
   turn({});
   EXPECT_EQ(shellState.formulaBottom, 13);
 }
+
+// The tour shipped in data/demo.scr plays to its end marker without provoking a message.
+TEST_F(DemoTest, ShippedTourPlaysToTheEndWithoutAMessage) {
+  ASSERT_EQ(startDemonstration(QVN_SOURCE_DIR "/data/demo.scr"), 1);
+  int pages = 0;
+  // Any key but Esc turns a page; once the tour is over, F4 ends the last edit quietly.
+  term->onRead = [&] {
+    if (shellState.demoRunning) ++pages;
+    term->keys.push_back(shellState.demoRunning ? 'k' : KeyF4);
+  };
+  for (int i = 0; i < 100 && shellState.demoRunning; ++i) runTurn(buffer);
+  EXPECT_EQ(shellState.demoRunning, 0);
+  EXPECT_TRUE(seenMessages.empty()) << seenMessages[0].number << " " << seenMessages[0].text;
+  EXPECT_EQ(term->dryReads, 0);
+  EXPECT_GE(pages, 8);
+  EXPECT_EQ(functionCount, 2);
+  EXPECT_EQ(lastFormula, 7);
+  EXPECT_EQ(shellState.paneMode, 3);  // four Esc went round the pane modes once
+  const Variable* r = nullptr;
+  for (const Variable& v : VariableTable)
+    if (std::string(v.name.data()) == "r") r = &v;
+  ASSERT_NE(r, nullptr);
+  EXPECT_NEAR(r->value, 1.4142135623731, 1e-9);
+}
 }  // namespace
