@@ -70,8 +70,10 @@ void waitUntil(double target) {
   }
 }
 
-// Waits `seconds` from the last key played and makes now the last-key time.
+// Waits `seconds` from the last key played and makes now the last-key time. The terminal
+// is brought up to date first, so that what the keys did is seen while the script waits.
 void paceFromLastKey(double seconds) {
+  screen().update();
   waitUntil(player.lastKeyTime + seconds);
   player.lastKeyTime = pacing.now();
 }
