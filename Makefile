@@ -22,6 +22,7 @@ build: $(BUILD)/CMakeCache.txt
 run: deps build
 	@mkdir -p run
 	@cp -n data/quorvanx.hlp run/ 2>/dev/null || true
+	@cp -n data/demo.scr run/ 2>/dev/null || true
 	cd run && ../$(BUILD)/qvn
 
 test: deps test-fast test-san fuzz

@@ -53,6 +53,7 @@ double sample(Plot& p, int slot, double x) {
   return 0.0;
 }
 
+// Samples every plotted function at every pixel column and keeps the least and greatest value.
 void sampleAll(Plot& p) {
   double dx = (graphSettings.xMax - graphSettings.xMin) / (p.width - 1);
   p.minimum = DBL_MAX;
@@ -89,6 +90,7 @@ void zoom(int key) {
   g.xMin = x0, g.xMax = x1, g.yMin = y0, g.yMax = y1;
 }
 
+// The first lines of the information page, shown while the samples are worked out.
 void informationScreen(Plot& p) {
   GraphSurface& s = p.surface;
   s.setWorldWindow(400, 300, 0, 0);
@@ -102,6 +104,7 @@ void informationScreen(Plot& p) {
   s.drawText(10, 170, p.foreground, text);
 }
 
+// The rest of the information page, with the error lines once any sample of this command failed.
 void informationTail(Plot& p) {
   GraphSurface& s = p.surface;
   s.drawText(10, 150, p.foreground, "Next screen:");
@@ -139,6 +142,8 @@ void chooseYRange(Plot& p) {
   if (!std::isfinite(p.lo) || !std::isfinite(p.hi) || !std::isfinite(p.hi - p.lo)) p.lo = -1, p.hi = 1;
 }
 
+// Both axes, then the ticks or grid lines of each direction; the loops are capped so that a
+// range too fine for its doubles to step through cannot hang the picture.
 void axesAndTicks(Plot& p) {
   GraphSurface& s = p.surface;
   const double xMin = graphSettings.xMin, xMax = graphSettings.xMax;
@@ -168,6 +173,7 @@ void axesAndTicks(Plot& p) {
   }
 }
 
+// One polyline per function through its samples, the last point at the exact end of the range.
 void curves(Plot& p) {
   GraphSurface& s = p.surface;
   int last = p.width - 1;
@@ -180,6 +186,7 @@ void curves(Plot& p) {
   }
 }
 
+// The top-left and bottom-right corner values, placed by pixels of the 8 x 8 font.
 void cornerLabels(Plot& p) {
   GraphSurface& s = p.surface;
   const double xMin = graphSettings.xMin, xMax = graphSettings.xMax;

@@ -4,6 +4,7 @@
 #include "shell/tui/key_codes.h"
 
 namespace {
+// One record of a call.
 SurfaceCall call(SurfaceOp op, std::vector<double> args, int colour = -1, int dash = SolidLine, const char* text = "") {
   return SurfaceCall{op, std::move(args), colour, dash, text};
 }

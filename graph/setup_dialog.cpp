@@ -21,8 +21,10 @@ constexpr int WindowRow = 7, WindowCol = 19, WindowCols = 60;
 
 GraphScriptSource scriptSource;
 
+// The dialog is drawn in the message colours.
 int dialogAttribute() { return messageAttribute(); }
 
+// Whether a demonstration supplies this answer (a line answer, or a key answer).
 bool fromScript(bool line) {
   return shellState.demoRunning && (line ? scriptSource.nextLine != nullptr : scriptSource.nextChar != nullptr);
 }

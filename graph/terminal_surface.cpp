@@ -48,6 +48,8 @@ class TerminalSurface : public PixelCanvas {
   std::vector<CellLook> cells_;
 };
 
+// A graphics mode takes the terminal over; the text mode hands it back to the text screen,
+// which then paints every cell again.
 void TerminalSurface::setVideoMode(int mode) {
   PixelCanvas::setVideoMode(mode);
   if (graphics()) {
@@ -69,6 +71,7 @@ void TerminalSurface::setVideoMode(int mode) {
   }
 }
 
+// The curses colour pair of PC colours fg on bg, defined the first time it is needed.
 short TerminalSurface::pairFor(int fg, int bg) {
   int key = (fg & 15) * 16 + (bg & 15);
   if (pairOf_[key] == 0 && nextPair_ < COLOR_PAIRS && nextPair_ < 32767) {
@@ -79,6 +82,7 @@ short TerminalSurface::pairFor(int fg, int bg) {
   return pairOf_[key];
 }
 
+// Writes one character in PC colours fg on bg.
 void TerminalSurface::putCell(int row, int col, wchar_t ch, int fg, int bg) {
   TermStyle style = styleForAttribute((fg & 15) + 16 * (bg & 15), colours_);
   attr_t attrs = (style.bold ? A_BOLD : A_NORMAL) | (style.reverse ? A_REVERSE : A_NORMAL);
@@ -89,6 +93,7 @@ void TerminalSurface::putCell(int row, int col, wchar_t ch, int fg, int bg) {
   mvwadd_wch(stdscr, row, col, &cc);
 }
 
+// Turns the pixels and texts into cells and sends the picture, cut to the terminal's size.
 void TerminalSurface::present() {
   Resolution r = PixelCanvas::queryResolution();
   if (r.width <= 0 || r.height <= 0) return;
@@ -146,6 +151,7 @@ void TerminalSurface::present() {
   wrefresh(stdscr);
 }
 
+// Shows the picture and waits for a key: Enter as 13, characters as their codes, other keys -1.
 int TerminalSurface::readKey() {
   for (;;) {
     present();

@@ -31,6 +31,8 @@ class GridScreen : public Screen {
   void insertLine(Win w, int row) override;
   void deleteLine(Win w, int row) override;
   void setCursor(int row, int col) override;
+  // The composed grid is all there is to bring up to date.
+  void update() override {}
   int rows() const override { return ScreenRows; }
   int cols() const override { return ScreenCols; }
 

@@ -7,6 +7,7 @@
 
 #include "files/report.h"
 #include "shell/common/commands.h"
+#include "shell/tui/demo_player.h"
 #include "shell/tui/info_screens.h"
 #include "shell/tui/key_codes.h"
 #include "shell/tui/line_editor.h"
@@ -46,7 +47,8 @@ void scrollHorizontally() {
 }
 }  // namespace
 
-int getKey() { return screen().readKey(-1); }
+// While a demonstration runs its script stands in for the keyboard.
+int getKey() { return shellState.demoRunning ? nextDemoKey() : screen().readKey(-1); }
 
 int nextHorizontalOffset(int offset, int key) {
   if (key == KeyF5) return offset < 88 ? offset + 39 : 127;

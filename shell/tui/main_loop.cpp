@@ -16,6 +16,7 @@
 #include "graph/terminal_surface.h"
 #include "shell/common/commands.h"
 #include "shell/common/turn.h"
+#include "shell/tui/demo_player.h"
 #include "shell/tui/info_screens.h"
 #include "shell/tui/keys.h"
 #include "shell/tui/line_editor.h"
@@ -27,14 +28,6 @@
 #include "store/tables.h"
 
 namespace {
-// Opens the demonstration script to see that it is there; playing it belongs to the player.
-int openDemonstration(const char* name) {
-  std::FILE* script = std::fopen(name, "rb");
-  if (!script) return 0;
-  std::fclose(script);
-  return 1;
-}
-
 // The graph command: the dialog and the plot, then the text screen made afresh. The panes
 // are drawn at once, since a refused function list keeps its text and the next turn would
 // not rebuild them.
@@ -94,7 +87,7 @@ void installTerminalHooks() {
   hooks.deleteVariablePane = deleteVariablePane;
   hooks.redrawFrame = drawScreenFrame;
   hooks.runGraph = runGraphCommand;
-  hooks.startDemo = openDemonstration;
+  hooks.startDemo = startDemonstration;
   hooks.hasInputLine = true;
   setShellHooks(hooks);
 }

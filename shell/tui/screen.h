@@ -36,6 +36,8 @@ class Screen {
   virtual void deleteLine(Win w, int row) = 0;
   // Where the terminal cursor stands after the screen is brought up to date.
   virtual void setCursor(int row, int col) = 0;
+  // Brings the terminal up to date without reading a key (for what is shown during a timed wait).
+  virtual void update() = 0;
   // Brings the terminal up to date and reads a key (program key codes); KeyNone after
   // `timeoutMs` milliseconds without a key, a negative timeout waits for ever.
   virtual int readKey(int timeoutMs) = 0;

@@ -124,6 +124,7 @@ class CursesScreen : public GridScreen {
   bool start(const char** error, std::FILE* out, std::FILE* in);
   void stop();
   int readKey(int timeoutMs) override;
+  void update() override { present(); }
   void beep() override { ::beep(); }
   void forget();
 

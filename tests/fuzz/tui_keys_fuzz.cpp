@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "shell/common/commands.h"
+#include "shell/tui/demo_player.h"
 #include "shell/tui/headless_screen.h"
 #include "shell/tui/key_codes.h"
 #include "shell/tui/line_editor.h"
@@ -13,6 +14,11 @@
 #include "store/tables.h"
 
 namespace {
+// A played script's pauses pass at once, so a typed demo command cannot slow the run down.
+double fakeTime = 0;
+double fakeNow() { return fakeTime; }
+void fakeSleep(double seconds) { fakeTime += seconds; }
+
 // Bytes below 32 stand for the keys a user presses besides characters.
 constexpr int SpecialKeys[] = {KeyEnter, KeyEsc,   KeyF1,   KeyF2,   KeyF3,   KeyF4,    KeyF5,     KeyF10,
                                KeyUp,    KeyDown,  KeyPgUp, KeyPgDn, KeyLeft, KeyRight, KeyHome,   KeyEnd,
@@ -25,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HeadlessScreen* term = &headless;
   setScreen(term);
   resetProcessState();
+  resetDemoPlayer();
+  setDemoClock(DemoClock{fakeNow, fakeSleep});
   clearAll();
   programEnding = false;
   term->keys.clear();
@@ -40,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   drawScreenFrame();
   char buffer[MaxLineLen + 1] = "";
   for (int turn = 0; turn < 300 && !term->keys.empty() && !programEnding; ++turn) runTurn(buffer);
+  resetDemoPlayer();
   clearAll();
   return 0;
 }

@@ -164,6 +164,8 @@ TEST_F(TurnTest, DemoWithoutAScriptKeepsTheText) {
   ASSERT_EQ(seenMessages.size(), 1u);
   EXPECT_EQ(seenMessages[0].number, 75);
   EXPECT_EQ(shellState.inputState, KeepText);
+  EXPECT_EQ(shellState.demoRunning, 0);
+  EXPECT_EQ(lastFormula, -1);
   turn({KeyEnd, KeyF4});
   EXPECT_STREQ(buffer, "demo nothere.scr");
 }

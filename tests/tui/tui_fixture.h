@@ -8,6 +8,7 @@
 
 #include "shell/common/commands.h"
 #include "shell/common/turn.h"
+#include "shell/tui/demo_player.h"
 #include "shell/tui/headless_screen.h"
 #include "shell/tui/line_editor.h"
 #include "shell/tui/main_loop.h"
@@ -45,6 +46,7 @@ class TuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetProcessState();
+    resetDemoPlayer();
     clearAll();
     programEnding = false;
     seenMessages.clear();
@@ -59,6 +61,7 @@ class TuiTest : public ::testing::Test {
     drawScreenFrame();
   }
   void TearDown() override {
+    resetDemoPlayer();
     clearAll();
     setMessageSink(nullptr);
     setShellHooks(ShellHooks{});

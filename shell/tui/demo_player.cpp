@@ -1,0 +1,181 @@
+// The demonstration player: keys, explanation boxes and pauses read from a script in place of the keyboard.
+#include "shell/tui/demo_player.h"
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string_view>
+
+#include "shell/tui/key_codes.h"
+#include "shell/tui/keys.h"
+#include "shell/tui/panes.h"
+#include "store/state.h"
+
+namespace {
+constexpr int TextLineMarker = 200;
+constexpr int PauseMarker = 201;
+constexpr int EndMarker = 202;
+constexpr int ExtendedKeyPrefix = 0;
+constexpr int TextLineBytes = 54;  // a text line with its line end
+constexpr double KeyInterval = 0.12;
+constexpr double PauseSeconds = 1.0;
+constexpr int BoxTextRows = 5;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using ScriptFile = std::unique_ptr<std::FILE, FileCloser>;
+
+struct DemoPlayer {
+  ScriptFile script;
+  // When the last key was played; 0 at start, so the first key of a run goes at once.
+  double lastKeyTime = 0;
+  // The box keeps the message colours it was given when the demonstration started.
+  int boxAttr = 7;
+};
+DemoPlayer player;
+
+// Sleeps in real time; a signal cutting it short only means the wait looks at the clock again.
+void sleepSeconds(double seconds) {
+  if (seconds <= 0) return;
+  timespec ts{};
+  ts.tv_sec = static_cast<time_t>(seconds);
+  ts.tv_nsec = static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
+  nanosleep(&ts, nullptr);
+}
+
+DemoClock pacing = {timeOfDaySeconds, sleepSeconds};
+
+// The next script byte, EOF at its end. A carriage return and line feed are read as one
+// line feed, as a text-mode read would, so scripts written with either line end play alike.
+int readByte() {
+  if (!player.script) return EOF;
+  std::FILE* f = player.script.get();
+  int c = std::getc(f);
+  if (c == '\r') {
+    int next = std::getc(f);
+    if (next == '\n') return '\n';
+    if (next != EOF) std::ungetc(next, f);
+  }
+  return c;
+}
+
+// Waits until the clock reaches `target`. The time of day starts again from 0 at midnight;
+// a clock that went back behind the last key ends the wait rather than waiting for a day.
+void waitUntil(double target) {
+  for (;;) {
+    double now = pacing.now();
+    if (now >= target || now < player.lastKeyTime) return;
+    pacing.sleep(target - now);
+  }
+}
+
+// Waits `seconds` from the last key played and makes now the last-key time. The terminal
+// is brought up to date first, so that what the keys did is seen while the script waits.
+void paceFromLastKey(double seconds) {
+  screen().update();
+  waitUntil(player.lastKeyTime + seconds);
+  player.lastKeyTime = pacing.now();
+}
+
+// Frames the box, shows it and waits for a key from the keyboard, never from the script.
+int showBoxAndWait() {
+  Screen& s = screen();
+  Win box = layout.demoBox;
+  s.drawFrame(box, Frame::Double, player.boxAttr);
+  s.putText(box, 0, 19, "Demonstration", player.boxAttr);
+  s.putText(box, 6, 19, "Press any key", player.boxAttr);
+  s.refresh(box);
+  s.setCursor(7 + 6, 19 + 19 + 13);
+  return s.readKey(-1);
+}
+
+// Reads one text line of the script (at most 54 bytes with its line end) and writes it
+// without the line end at `row` of the box.
+void showTextLine(int row) {
+  char text[TextLineBytes];
+  int length = 0;
+  for (int read = 0; read < TextLineBytes; ++read) {
+    int c = readByte();
+    if (c == EOF || c == '\n' || c == '\r') break;
+    text[length++] = static_cast<char>(c);
+  }
+  screen().putText(layout.demoBox, row, 2, std::string_view(text, static_cast<size_t>(length)), player.boxAttr);
+}
+
+// Ends the demonstration: later keys come from the keyboard.
+void stopPlaying() {
+  shellState.demoRunning = 0;
+  player.script.reset();
+}
+
+// The key a call returns; a demonstration ended by Esc in a box lets go of its script here.
+int played(int key) {
+  if (!shellState.demoRunning) player.script.reset();
+  return key;
+}
+}  // namespace
+
+void setDemoClock(DemoClock clock) { pacing = clock; }
+
+void useRealDemoClock() { pacing = DemoClock{timeOfDaySeconds, sleepSeconds}; }
+
+int startDemonstration(const char* name) {
+  ScriptFile script(std::fopen(name, "rb"));
+  if (!script) return 0;
+  player.script = std::move(script);
+  shellState.demoRunning = 1;
+  // Curses cannot choose the pitch of the bell, so the low demonstration tone is the
+  // terminal's plain beep.
+  player.boxAttr = messageAttribute();
+  screen().erase(layout.demoBox, player.boxAttr);
+  return 1;
+}
+
+int nextDemoKey() {
+  Screen& s = screen();
+  // The erased box stays on screen until the panes are next refreshed over it.
+  s.erase(layout.demoBox, player.boxAttr);
+  int row = 1;
+  int c = readByte();
+  for (;;) {
+    if (c == TextLineMarker) {
+      if (row > BoxTextRows) {
+        row = 1;
+        // Esc ends the demonstration, but the rest of this call still plays from the script.
+        if (showBoxAndWait() == KeyEsc) shellState.demoRunning = 0;
+        s.erase(layout.demoBox, player.boxAttr);
+      }
+      showTextLine(row++);
+      c = readByte();
+      if (c == TextLineMarker) continue;
+      showBoxAndWait();
+      continue;
+    }
+    if (c == PauseMarker) {
+      paceFromLastKey(PauseSeconds);
+      c = readByte();
+      continue;
+    }
+    if (c == EndMarker || c == EOF) {
+      stopPlaying();
+      return ' ';
+    }
+    paceFromLastKey(KeyInterval);
+    s.beep();
+    if (c != ExtendedKeyPrefix) return played(c);
+    // The scan code is a raw byte: no line-end folding.
+    int scan = player.script ? std::getc(player.script.get()) : EOF;
+    if (scan == EOF) {
+      stopPlaying();
+      return ' ';
+    }
+    return played(-scan);
+  }
+}
+
+void resetDemoPlayer() {
+  stopPlaying();
+  player.lastKeyTime = 0;
+  useRealDemoClock();
+}

@@ -1,0 +1,21 @@
+// The demonstration player: keys, explanation boxes and pauses read from a script in place of the keyboard.
+#pragma once
+
+// The clock that paces a demonstration: the time of day in seconds, and a way to let time pass.
+// Tests put a fake clock here so that pauses cost no real time.
+struct DemoClock {
+  double (*now)();
+  void (*sleep)(double seconds);
+};
+// Uses `clock` for the pacing from now on.
+void setDemoClock(DemoClock clock);
+// Goes back to the time of day and real sleeping.
+void useRealDemoClock();
+
+// Opens script `name` and starts playing it; returns 0 (nothing started) when it cannot be opened.
+int startDemonstration(const char* name);
+// The next key of the running script; texts and pauses on the way are shown and waited for.
+// At the end marker or the end of the script the demonstration stops and a blank is returned.
+int nextDemoKey();
+// Stops any demonstration and forgets its pacing, as at program start.
+void resetDemoPlayer();
