@@ -179,3 +179,16 @@ void resetDemoPlayer() {
   player.lastKeyTime = 0;
   useRealDemoClock();
 }
+
+int demoScriptLine(char* out, int capacity) {
+  int n = 0;
+  int c = EOF;
+  while (n + 1 < capacity && (c = readByte()) != EOF) {
+    out[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  out[n > 0 ? n : 0] = '\0';
+  return n > 0;
+}
+
+int demoScriptChar() { return readByte(); }

@@ -19,3 +19,9 @@ int startDemonstration(const char* name);
 int nextDemoKey();
 // Stops any demonstration and forgets its pacing, as at program start.
 void resetDemoPlayer();
+
+// The graph set-up dialog reads its answers straight from the script while a demonstration
+// runs: a whole line (its line end included, at most capacity - 1 bytes; 0 at the end of the
+// script) or a single character (-1 at the end).
+int demoScriptLine(char* out, int capacity);
+int demoScriptChar();

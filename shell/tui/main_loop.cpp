@@ -90,6 +90,11 @@ void installTerminalHooks() {
   hooks.startDemo = startDemonstration;
   hooks.hasInputLine = true;
   setShellHooks(hooks);
+  // During a demonstration the graph dialog takes its answers from the script.
+  GraphScriptSource script;
+  script.nextLine = demoScriptLine;
+  script.nextChar = demoScriptChar;
+  setGraphScriptSource(script);
 }
 
 void runTurn(char* buffer) {

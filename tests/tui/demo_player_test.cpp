@@ -8,6 +8,7 @@
 
 #include "shell/tui/key_codes.h"
 #include "shell/tui/keys.h"
+#include "graph/graph_settings.h"
 #include "tui_fixture.h"
 
 namespace {
@@ -267,4 +268,30 @@ TEST_F(DemoTest, ShippedTourPlaysToTheEndWithoutAMessage) {
   ASSERT_NE(r, nullptr);
   EXPECT_NEAR(r->value, 1.4142135623731, 1e-9);
 }
+}  // namespace
+
+namespace {
+
+// A played graph command takes its dialog answers straight from the script: whole lines for
+// the numbers and single characters for the yes/no questions.
+TEST_F(DemoTest, GraphDialogReadsItsAnswersFromTheScript) {
+  resetGraphSettings();
+  std::string script = std::string("f(x)=x*x\rgraph\r") + "1\n" + "-2,2\n" + "yncn" + End;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(script.data(), 1, script.size(), f);
+  std::fclose(f);
+  typeLine(("demo " + path).c_str());
+  ASSERT_EQ(shellState.demoRunning, 1);
+  turn({});        // the definition
+  turn({'k'});     // the graph command; its dialog waits for one real key before plotting
+  EXPECT_TRUE(seenMessages.empty()) << seenMessages[0].text;
+  EXPECT_EQ(graphSettings.functions[0], 1);
+  EXPECT_EQ(graphSettings.functions[1], 0);
+  EXPECT_EQ(graphSettings.xMin, -2);
+  EXPECT_EQ(graphSettings.xMax, 2);
+  turn({});
+  EXPECT_EQ(shellState.demoRunning, 0) << "the end marker follows the answers";
+}
+
 }  // namespace
