@@ -16,12 +16,8 @@ int slotOf(int k) {
 
 // Evaluates the one-parameter body of `slot` at x; false when it does not reduce.
 bool valueAt(int slot, double x, double& out) {
-  Token body[MaxTokens];
   double values[MaxParams] = {x};
-  bindFunctionBody(slot, values, body);
-  if (!evaluateExpression(body, FunctionTable[slot].tokenCount)) return false;
-  out = lastResult;
-  return true;
+  return evaluateFunctionBody(slot, values, out);
 }
 }  // namespace
 

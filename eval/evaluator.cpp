@@ -151,13 +151,11 @@ Rule applyIfRule(Token* t, int& count, int p) {
 
 // Evaluates a call of custom function `slot` with `args`; an error token when its body fails.
 Token callCustomFunction(int slot, const double* args) {
-  const CustomFunction& fn = FunctionTable[slot];
-  Token body[MaxTokens];
-  bindFunctionBody(slot, args, body);
-  int16_t ok = evaluateExpression(body, fn.tokenCount);
+  double value;
+  bool ok = evaluateFunctionBody(slot, args, value);
   if (aborted) return errorToken();
-  if (ok) return numberToken(lastResult);
-  reportMessage(Msg::CustomNotResolved, fn.name.data());
+  if (ok) return numberToken(value);
+  reportMessage(Msg::CustomNotResolved, FunctionTable[slot].name.data());
   return errorToken();
 }
 
@@ -312,6 +310,14 @@ void bindFunctionBody(int slot, const double* values, Token* buffer) {
       buffer[i] = numberToken(param >= 0 && param < MaxParams ? values[param] : 0.0);
     }
   }
+}
+
+bool evaluateFunctionBody(int slot, const double* values, double& out) {
+  Token body[MaxTokens];
+  bindFunctionBody(slot, values, body);
+  if (!evaluateExpression(body, FunctionTable[slot].tokenCount)) return false;
+  out = lastResult;
+  return true;
 }
 
 int16_t evaluateExpression(Token* tokens, int count) {

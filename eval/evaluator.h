@@ -18,6 +18,9 @@ inline constexpr int32_t MaxBodyEvaluations = 1000000;
 int16_t evaluateExpression(Token* tokens, int count);
 // Copies the body of custom function `slot` into `buffer`, parameter references made numbers.
 void bindFunctionBody(int slot, const double* values, Token* buffer);
+// Evaluates the body of custom function `slot` with its parameters set to `values`, in a
+// buffer of its own; true, with the value in `out`, when the body reduced to one number.
+bool evaluateFunctionBody(int slot, const double* values, double& out);
 // Precedence 0..8 of the token at `position`; 0 outside the array and for non-operators.
 int operatorPrecedence(const Token* tokens, int position, int count);
 // True once a runaway nesting or work limit stopped the current top-level evaluation.

@@ -12,12 +12,8 @@
 namespace {
 // Evaluates the body of `slot` with parameter `param` set to `x`; false when it does not reduce.
 bool evaluateAt(int slot, double* values, int param, double x, double& out) {
-  Token body[MaxTokens];
   values[param] = x;
-  bindFunctionBody(slot, values, body);
-  if (!evaluateExpression(body, FunctionTable[slot].tokenCount)) return false;
-  out = lastResult;
-  return true;
+  return evaluateFunctionBody(slot, values, out);
 }
 }  // namespace
 

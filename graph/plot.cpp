@@ -42,13 +42,12 @@ struct Plot {
 
 // Evaluates function `slot` at x; a failure gives 0 and sets the error flag.
 double sample(Plot& p, int slot, double x) {
-  Token body[MaxTokens];
   double values[MaxParams] = {x};
-  bindFunctionBody(slot, values, body);
   int16_t keep = shellState.inputState;  // an early stop would keep the command's text
-  int16_t ok = evaluateExpression(body, FunctionTable[slot].tokenCount);
+  double y;
+  bool ok = evaluateFunctionBody(slot, values, y);
   shellState.inputState = keep;
-  if (ok) return lastResult;
+  if (ok) return y;
   p.errorFlag = true;
   return 0.0;
 }
