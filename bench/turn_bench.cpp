@@ -47,20 +47,29 @@ void fillWorksheet() {
   }
 }
 
-void BM_WholeTurn(benchmark::State& state) {
-  HeadlessScreen term;
-  setScreen(&term);
+// Draws the full worksheet's screen on `on`, as the program shows it before the first key.
+bool startOn(Screen* on, benchmark::State& state) {
+  setScreen(on);
   setMessageSink(silent);
   fillWorksheet();
   if (lastFormula != 199 || functionCount != 200 || variableCount != 200) {
     state.SkipWithError("the worksheet did not fill as planned");
-    return;
+    return false;
   }
   setUpScreen();
   installTerminalHooks();
   setMessageSink(silent);
   shellState.memoryBaseline = 1 << 30;
   drawScreenFrame();
+  return true;
+}
+
+void BM_WholeTurn(benchmark::State& state) {
+  HeadlessScreen term;
+  if (!startOn(&term, state)) {
+    setScreen(nullptr);
+    return;
+  }
   char buffer[MaxLineLen + 1] = "";
   for (auto _ : state) {
     // Enter on an empty line: the turn redraws and recalculates everything.
@@ -98,14 +107,13 @@ void BM_WholeTurnThroughCurses(benchmark::State& state) {
     state.SkipWithError(error);
     return;
   }
-  setScreen(curses);
-  setMessageSink(silent);
-  fillWorksheet();
-  setUpScreen();
-  installTerminalHooks();
-  setMessageSink(silent);
-  shellState.memoryBaseline = 1 << 30;
-  drawScreenFrame();
+  if (!startOn(curses, state)) {
+    endCursesScreen();
+    setScreen(nullptr);
+    std::fclose(io);
+    close(master);
+    return;
+  }
   char buffer[MaxLineLen + 1] = "";
   for (auto _ : state) {
     shellState.functionsDirty = 1;

@@ -82,15 +82,27 @@ void rebuildFormulaPane() {
   }
 }
 
+namespace {
+// Makes a side pane's window anew in place of `old`: erased, framed in single lines, with its
+// title on the top border in the border colour.
+Win openSidePane(Win old, int rows, int cols, int top, int left, int text, int board, const char* title,
+                 int titleCol) {
+  Screen& s = screen();
+  s.deleteWindow(old);
+  Win w = s.createWindow(rows, cols, top, left);
+  s.erase(w, text);
+  s.drawFrame(w, Frame::Single, text);
+  s.putText(w, 0, titleCol, title, board);
+  return w;
+}
+}  // namespace
+
 void rebuildFunctionPane() {
   Screen& s = screen();
-  s.deleteWindow(layout.functionWin);
-  layout.functionWin = s.createWindow(std::min(functionCount + 2, 22), 80, 1, 0);
   int text = colourPair(settings.clrfuncf, settings.clrfuncb);
   int board = colourPair(settings.clrboard, settings.clrfuncb);
-  s.erase(layout.functionWin, text);
-  s.drawFrame(layout.functionWin, Frame::Single, text);
-  s.putText(layout.functionWin, 0, 35, "Functions", board);
+  layout.functionWin = openSidePane(layout.functionWin, std::min(functionCount + 2, 22), 80, 1, 0, text, board,
+                                    "Functions", 35);
   if (functionCount > 20)
     s.putText(layout.functionWin, 21, 38, "(more)", board);
   else
@@ -112,13 +124,10 @@ void rebuildFunctionPane() {
 
 void rebuildVariablePane() {
   Screen& s = screen();
-  s.deleteWindow(layout.variableWin);
-  layout.variableWin = s.createWindow(std::min(variableCount + 2, 23), 35, 0, 45);
   int text = colourPair(settings.clrvarif, settings.clrvarib);
   int board = colourPair(settings.clrboard, settings.clrvarib);
-  s.erase(layout.variableWin, text);
-  s.drawFrame(layout.variableWin, Frame::Single, text);
-  s.putText(layout.variableWin, 0, 12, "Variables", board);
+  layout.variableWin = openSidePane(layout.variableWin, std::min(variableCount + 2, 23), 35, 0, 45, text, board,
+                                    "Variables", 12);
   if (variableCount > 21) s.putText(layout.variableWin, 22, 14, "(more)", board);
   int n = 1;
   for (int slot = 0; slot < MaxVariables && n <= shellState.variableTop + 20; ++slot) {

@@ -11,6 +11,7 @@
 #include "files/datafile.h"
 #include "store/messages.h"
 #include "store/state.h"
+#include "tests/fuzz/scratch_files.h"
 #include "store/tables.h"
 #include "tests/support/worksheet_check.h"
 
@@ -18,31 +19,8 @@ namespace {
 
 int silentSink(int, int, const char*) { return 'y'; }
 
-std::string scratchFolder;
-
-// Removes the run's scratch files when the fuzzer ends normally.
-void removeScratch() {
-  for (const char* name : {"/input.dat", "/copy.dat"}) unlink((scratchFolder + name).c_str());
-  rmdir(scratchFolder.c_str());
-}
-
-// A folder of its own for the run's input files.
-const std::string& folder() {
-  if (scratchFolder.empty()) {
-    char pattern[] = "/tmp/qvn-datafile-fuzz-XXXXXX";
-    if (!mkdtemp(pattern)) abort();
-    scratchFolder = pattern;
-    std::atexit(removeScratch);
-  }
-  return scratchFolder;
-}
-
-bool writeInput(const std::string& file, const uint8_t* data, size_t size) {
-  std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
-}
+// A folder of the run's own for its input files.
+const std::string& folder() { return scratch::folder("datafile-fuzz", {"input.dat", "copy.dat"}); }
 
 // A small worksheet with a formula, a function and two variables, for the load to replace.
 void buildWorksheet() {
@@ -79,7 +57,7 @@ void buildWorksheet() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setMessageSink(silentSink);
   std::string file = folder() + "/input.dat";
-  if (!writeInput(file, data, size)) abort();
+  if (!scratch::writeInput(file, data, size)) abort();
 
   buildWorksheet();
   std::string before = worksheet_check::rawState();

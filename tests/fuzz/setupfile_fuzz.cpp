@@ -12,36 +12,14 @@
 #include "files/setupfile.h"
 #include "store/messages.h"
 #include "store/state.h"
+#include "tests/fuzz/scratch_files.h"
 
 namespace {
 
 int silentSink(int, int, const char*) { return 'y'; }
 
-std::string scratchFolder;
-
-// Removes the run's scratch files when the fuzzer ends normally.
-void removeScratch() {
-  for (const char* name : {"/input.set", "/copy.set"}) unlink((scratchFolder + name).c_str());
-  rmdir(scratchFolder.c_str());
-}
-
-// A folder of its own for the run's input files.
-const std::string& folder() {
-  if (scratchFolder.empty()) {
-    char pattern[] = "/tmp/qvn-setupfile-fuzz-XXXXXX";
-    if (!mkdtemp(pattern)) abort();
-    scratchFolder = pattern;
-    std::atexit(removeScratch);
-  }
-  return scratchFolder;
-}
-
-bool writeInput(const std::string& file, const uint8_t* data, size_t size) {
-  std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
-}
+// A folder of the run's own for its input files.
+const std::string& folder() { return scratch::folder("setupfile-fuzz", {"input.set", "copy.set"}); }
 
 // The options field by field; memcmp would also compare the record's padding.
 bool sameSettings(const Settings& a, const Settings& b) {
@@ -58,7 +36,7 @@ bool sameSettings(const Settings& a, const Settings& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setMessageSink(silentSink);
   std::string file = folder() + "/input.set";
-  if (!writeInput(file, data, size)) abort();
+  if (!scratch::writeInput(file, data, size)) abort();
 
   resetProcessState();
   settings.intgnum = 321;

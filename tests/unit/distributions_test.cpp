@@ -7,19 +7,12 @@
 
 #include "mathlib/distributions.h"
 #include "mathlib/math_error.h"
+#include "figures.h"
 
 namespace {
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-struct Figure {
-  const char* what;
-  double (*compute)();
-  double expected;
-  double tolerance;  // half a unit of the last digit given, or the stated bound
-  const char* why;
-};
 
 const Figure figures[] = {
     {"chi(3.84, 1)", [] { return chi(3.84, 1); }, 0.949956, 5e-7, "upward series, small shape"},
@@ -47,12 +40,7 @@ const Figure figures[] = {
 };
 
 TEST(Distributions, FiguresOfTheSeriesAndIterations) {
-  for (const Figure& f : figures) {
-    clearMathError();
-    double value = f.compute();
-    EXPECT_FALSE(mathErrorPending()) << f.what;
-    EXPECT_NEAR(value, f.expected, f.tolerance) << f.what << ": " << f.why;
-  }
+  expectFigures(figures);
   // The shortcut is taken exactly, not approximated.
   EXPECT_EQ(fdis(499, 2, 1000), chi(998, 2));
 }

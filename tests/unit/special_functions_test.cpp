@@ -9,19 +9,12 @@
 
 #include "mathlib/math_error.h"
 #include "mathlib/special.h"
+#include "figures.h"
 
 namespace {
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-struct Figure {
-  const char* what;
-  double (*compute)();
-  double expected;
-  double tolerance;
-  const char* why;
-};
 
 double gammaOf(double x) { return std::exp(logGamma(x)); }
 
@@ -42,12 +35,7 @@ const Figure figures[] = {
 };
 
 TEST(SpecialFunctions, FiguresOfTheApproximations) {
-  for (const Figure& f : figures) {
-    clearMathError();
-    double value = f.compute();
-    EXPECT_FALSE(mathErrorPending()) << f.what;
-    EXPECT_NEAR(value, f.expected, f.tolerance) << f.what << ": " << f.why;
-  }
+  expectFigures(figures);
 }
 
 TEST(SpecialFunctions, ErfIsExactlyOddAndPhiQuantilesAreSymmetric) {

@@ -1,0 +1,44 @@
+// Scratch files of the loader fuzzers: a folder of the run's own and the input written into it.
+#pragma once
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace scratch {
+
+inline std::string folderPath;
+inline std::vector<std::string> fileNames;
+
+// Removes the run's scratch files when the fuzzer ends normally.
+inline void removeAll() {
+  for (const std::string& name : fileNames) unlink((folderPath + "/" + name).c_str());
+  rmdir(folderPath.c_str());
+}
+
+// The folder /tmp/qvn-<tag>-XXXXXX, made on first use; `names` are the files it will hold.
+inline const std::string& folder(const char* tag, std::initializer_list<const char*> names) {
+  if (folderPath.empty()) {
+    std::string pattern = std::string("/tmp/qvn-") + tag + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) abort();
+    folderPath = pattern;
+    fileNames.assign(names.begin(), names.end());
+    std::atexit(removeAll);
+  }
+  return folderPath;
+}
+
+// Writes the fuzzer's input to `file`; false when it could not be written whole.
+inline bool writeInput(const std::string& file, const uint8_t* data, size_t size) {
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace scratch
