@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs the Debian packages the build and the tests need, when they are missing.
 set -euo pipefail
-packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
+packages=(cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
           libbenchmark-dev libncurses-dev libvterm-dev tmux)
 missing=()
 for p in "${packages[@]}"; do
