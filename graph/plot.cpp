@@ -8,7 +8,7 @@
 #include "eval/evaluator.h"
 #include "graph/graph_settings.h"
 #include "graph/surface.h"
-#include "shell/tui/key_codes.h"
+#include "graph/key_codes.h"
 #include "store/messages.h"
 #include "store/state.h"
 #include "store/tables.h"

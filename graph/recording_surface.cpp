@@ -1,7 +1,7 @@
 // The test surface: a log of calls on top of the pixel canvas.
 #include "graph/recording_surface.h"
 
-#include "shell/tui/key_codes.h"
+#include "graph/key_codes.h"
 
 namespace {
 // One record of a call.

@@ -1,4 +1,4 @@
-// The graph set-up dialog: which functions, which ranges, colour and grid; then the plot.
+// The graph set-up dialog on the terminal: its window, its answers, then the plot.
 #pragma once
 
 // Where a demonstration's answers come from. The demonstration player installs these; while

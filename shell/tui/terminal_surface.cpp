@@ -1,5 +1,5 @@
 // The picture on the terminal: pixels shown as braille dots (2 x 4 a cell), or '*' without UTF-8.
-#include "graph/terminal_surface.h"
+#include "shell/tui/terminal_surface.h"
 
 #include <curses.h>
 #include <langinfo.h>

@@ -1,20 +1,16 @@
-// The graph set-up dialog on its 10 x 60 window: prompts, answers, the checks of the list and the X range.
-#include "graph/setup_dialog.h"
+// The graph set-up dialog on its 10 x 60 window: prompts and typed or scripted answers.
+#include "shell/tui/graph_dialog_window.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "graph/graph_settings.h"
+#include "graph/key_codes.h"
 #include "graph/plot.h"
-#include "shell/tui/key_codes.h"
+#include "graph/setup_questions.h"
 #include "shell/tui/panes.h"
-#include "store/messages.h"
 #include "store/state.h"
-#include "store/tables.h"
 
 namespace {
-// An answer line: 49 typed characters and the NUL.
-constexpr int AnswerSize = 50;
 // A script line: 48 characters, its line end included, and the NUL.
 constexpr int ScriptLineSize = 49;
 constexpr int WindowRow = 7, WindowCol = 19, WindowCols = 60;
@@ -102,49 +98,26 @@ int readAnswerKey(int row, int col) {
   return key;
 }
 
-// Writes a prompt at (row, 2) and returns the column after it.
-int prompt(int row, const char* text) {
-  return screen().putText(layout.graphDialog, row, 2, text, dialogAttribute());
-}
-
-// Step 3: the numbers read replace the first entries, the rest become 0.
-void takeFunctionList(const char* line) {
-  int n[5] = {};
-  int got = std::sscanf(line, "%d,%d,%d,%d,%d", &n[0], &n[1], &n[2], &n[3], &n[4]);
-  if (got < 0) got = 0;
-  for (int k = 0; k < 4; ++k) graphSettings.functions[k] = static_cast<int16_t>(k < got ? n[k] : 0);
-}
-
-// Checks the four entries; returns the number of good ones, or -1 after any message.
-int checkFunctionList() {
-  bool refused = false;
-  int good = 0;
-  for (int16_t number : graphSettings.functions) {
-    if (number == 0) continue;
-    if (number < 1 || number > MaxFunctions || FunctionTable[number - 1].name[0] == '\0') {
-      reportMessage(Msg::GraphFunctionNotFound);
-      refused = true;
-    } else if (FunctionTable[number - 1].paramCount != 1) {
-      reportMessage(Msg::GraphTooManyParams, FunctionTable[number - 1].name.data());
-      refused = true;
-    } else {
-      ++good;
-    }
+// The dialog's questions on its window: typed answers, or a demonstration's script.
+class WindowAnswers : public DialogAnswers {
+ public:
+  void answerLine(int row, const char* prompt, char* out) override {
+    // A long earlier answer leaves characters behind a shorter prompt; the row starts clean.
+    showAnswer(row, 2, "", 0);
+    readAnswerLine(row, writePrompt(row, prompt), out);
   }
-  if (good == 0) {
-    reportMessage(Msg::GraphNoFunctions);
-    refused = true;
+  int answerKey(int row, int col, const char* prompt) override {
+    writePrompt(row, prompt);
+    return readAnswerKey(row, col);
   }
-  return refused ? -1 : good;
-}
+  bool askAgain() override { return true; }
 
-// Reads up to two numbers into `a` and `b`; fields without a number keep their value.
-void takeRange(const char* line, double& a, double& b) {
-  double v[2] = {a, b};
-  int got = std::sscanf(line, "%lf,%lf", &v[0], &v[1]);
-  if (got >= 1) a = v[0];
-  if (got >= 2) b = v[1];
-}
+ private:
+  // Writes a prompt at (row, 2) and returns the column after it.
+  static int writePrompt(int row, const char* text) {
+    return screen().putText(layout.graphDialog, row, 2, text, dialogAttribute());
+  }
+};
 }  // namespace
 
 void setGraphScriptSource(const GraphScriptSource& source) { scriptSource = source; }
@@ -152,61 +125,17 @@ void setGraphScriptSource(const GraphScriptSource& source) { scriptSource = sour
 void runGraphDialog() {
   Screen& s = screen();
   Win w = layout.graphDialog;
-  GraphSettings& g = graphSettings;
-  char text[AnswerSize + 32];
-  char answer[AnswerSize];
-
   s.erase(w, dialogAttribute());
   s.drawFrame(w, Frame::Double, dialogAttribute());
   s.putText(w, 0, 22, "Graph Setup", dialogAttribute());
   s.putText(w, 1, 2, "Separate all numbers with commas---", dialogAttribute());
 
-  std::snprintf(text, sizeof text, "Functions (4 max): [%d,%d,%d,%d]: ", g.functions[0], g.functions[1], g.functions[2],
-                g.functions[3]);
-  readAnswerLine(2, prompt(2, text), answer);
-  if (answer[0] != '\0') takeFunctionList(answer);
-  int good = checkFunctionList();
-  if (good < 0) {
-    shellState.inputState = KeepText;
-    return;
-  }
-
-  for (;;) {
-    std::snprintf(text, sizeof text, "X range [%lf,%lf]: ", g.xMin, g.xMax);
-    // A long earlier range leaves characters behind a shorter prompt; the row starts clean.
-    showAnswer(3, 2, "", 0);
-    readAnswerLine(3, prompt(3, text), answer);
-    if (answer[0] != '\0') takeRange(answer, g.xMin, g.xMax);
-    if (g.xMin == g.xMax) {
-      reportMessage(Msg::GraphValuesEqual);
-      continue;
-    }
-    if (g.xMax < g.xMin) {
-      double t = g.xMin;
-      g.xMin = g.xMax;
-      g.xMax = t;
-    }
-    break;
-  }
-
-  prompt(4, "Automatic Y range ([y] or n)?: ");
-  int autoY = readAnswerKey(4, 33);
-  int square = 0;
-  if (autoY == 'n') {
-    std::snprintf(text, sizeof text, "Y range [%lf,%lf]: ", g.yMin, g.yMax);
-    readAnswerLine(5, prompt(5, text), answer);
-    if (answer[0] != '\0') takeRange(answer, g.yMin, g.yMax);
-  } else {
-    prompt(5, "Square X and Y intervals? (y or [n])?: ");
-    square = readAnswerKey(5, 41);
-  }
-  prompt(6, "Color ([y] or n)?: ");
-  int colour = readAnswerKey(6, 21);
-  prompt(7, "Grid (<h>oriz, <v>ert, <b>oth or [n]one)?: ");
-  int grid = readAnswerKey(7, 45);
+  WindowAnswers io;
+  GraphAnswers a;
+  if (!askGraphQuestions(io, a)) return;
   s.refresh(w);
   if (shellState.demoRunning) s.readKey(-1);  // the viewer reads the answers before the plot
 
   closeTextScreen();
-  plotGraph(autoY, square, colour, grid, good);
+  plotGraph(a.autoY, a.square, a.colour, a.grid, a.good);
 }

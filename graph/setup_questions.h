@@ -1,0 +1,28 @@
+// The questions of the graph set-up dialog and the checks of their answers, for any front end.
+#pragma once
+
+// Where the questions are put and answered: the terminal's dialog window, or a script's lines.
+class DialogAnswers {
+ public:
+  virtual ~DialogAnswers() = default;
+  // Shows `prompt` at (row, 2) and reads a line answer after it into `out` (AnswerSize bytes).
+  virtual void answerLine(int row, const char* prompt, char* out) = 0;
+  // Shows `prompt` at (row, 2) and reads a one-key answer at (row, col).
+  virtual int answerKey(int row, int col, const char* prompt) = 0;
+  // After a refused X range: true to ask again, false to end the command there.
+  virtual bool askAgain() = 0;
+};
+
+// An answer line: 49 typed characters and the NUL.
+inline constexpr int AnswerSize = 50;
+
+// The four one-key answers and the number of good functions, as the plotting stage takes them.
+struct GraphAnswers {
+  int autoY = 0, square = 0, colour = 0, grid = 0;
+  int good = 0;
+};
+
+// Asks for the functions, the X range, the Y range or square scales, colour and grid, and
+// checks them, changing graphSettings as the answers come. Returns false when the command
+// ends without a graph (after its messages, with inputState KeepText).
+bool askGraphQuestions(DialogAnswers& io, GraphAnswers& out);
