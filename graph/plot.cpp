@@ -6,9 +6,11 @@
 #include <cstdio>
 
 #include "eval/evaluator.h"
+#include "graph/cairo_surface.h"
 #include "graph/graph_settings.h"
-#include "graph/surface.h"
 #include "graph/key_codes.h"
+#include "graph/picture_files.h"
+#include "graph/surface.h"
 #include "store/messages.h"
 #include "store/state.h"
 #include "store/tables.h"
@@ -22,13 +24,17 @@ constexpr int MaxTicks = 1000;
 
 double X[MaxPlotColumns];
 double Y[4][MaxPlotColumns];
+// How each sample joins the curve: not at all (its evaluation failed, or its value cannot be
+// drawn), as the start of a new piece (after a pole), or by a line from the sample before.
+enum class Join : uint8_t { Gap, Start, Line };
+Join joins[4][MaxPlotColumns];
 
 // The message line is not on screen while the graphics screen is: what the evaluator would
 // report there is dropped, and the sample counts as failed all the same.
 int dropMessage(int, int, const char*) { return KeyEnter; }
 
 struct Plot {
-  GraphSurface& surface;
+  GraphSurface* surface = nullptr;
   int width = 0, height = 0;
   int n = 0;
   int slots[4] = {};
@@ -40,19 +46,28 @@ struct Plot {
   double lo = 0, hi = 0;
 };
 
-// Evaluates function `slot` at x; a failure gives 0 and sets the error flag.
-double sample(Plot& p, int slot, double x) {
+// Evaluates function `slot` at x into y; false when the evaluation fails.
+bool sample(int slot, double x, double& y) {
   double values[MaxParams] = {x};
   int16_t keep = shellState.inputState;  // an early stop would keep the command's text
-  double y;
   bool ok = evaluateFunctionBody(slot, values, y);
   shellState.inputState = keep;
-  if (ok) return y;
-  p.errorFlag = true;
-  return 0.0;
+  return ok;
+}
+
+// Whether a pole lies between two samples of opposite sign: the function then fails at the
+// midpoint or grows beyond both ends there, where a curve that merely crosses 0 lies between
+// them. A line across such a pole would be a stroke the function never draws.
+bool poleBetween(int slot, double x0, double y0, double x1, double y1) {
+  if (!((y0 < 0 && y1 > 0) || (y0 > 0 && y1 < 0))) return false;
+  double mid;
+  if (!sample(slot, (x0 + x1) / 2, mid)) return true;
+  return std::fabs(mid) > std::fmax(std::fabs(y0), std::fabs(y1));
 }
 
 // Samples every plotted function at every pixel column and keeps the least and greatest value.
+// A failed sample sets the error flag and leaves a gap; it takes no part in the automatic Y
+// range, since nothing is drawn for it.
 void sampleAll(Plot& p) {
   double dx = (graphSettings.xMax - graphSettings.xMin) / (p.width - 1);
   p.minimum = DBL_MAX;
@@ -62,8 +77,18 @@ void sampleAll(Plot& p) {
   for (int i = 0; i < p.width; ++i) {
     X[i] = i * dx + graphSettings.xMin;
     for (int j = 0; j < p.n; ++j) {
-      double y = sample(p, p.slots[j], X[i]);
+      double y = 0;
+      bool ok = sample(p.slots[j], X[i], y);
+      if (!ok) p.errorFlag = true;
       Y[j][i] = y;
+      if (!ok || !std::isfinite(y)) {
+        joins[j][i] = Join::Gap;
+        continue;
+      }
+      if (i == 0 || joins[j][i - 1] == Join::Gap || poleBetween(p.slots[j], X[i - 1], Y[j][i - 1], X[i], y))
+        joins[j][i] = Join::Start;
+      else
+        joins[j][i] = Join::Line;
       if (y < p.minimum) p.minimum = y;
       if (y > p.maximum) p.maximum = y;
     }
@@ -91,7 +116,7 @@ void zoom(int key) {
 
 // The first lines of the information page, shown while the samples are worked out.
 void informationScreen(Plot& p) {
-  GraphSurface& s = p.surface;
+  GraphSurface& s = *p.surface;
   s.setWorldWindow(400, 300, 0, 0);
   s.setColours(p.foreground, p.background);
   s.selectFont();
@@ -105,7 +130,7 @@ void informationScreen(Plot& p) {
 
 // The rest of the information page, with the error lines once any sample of this command failed.
 void informationTail(Plot& p) {
-  GraphSurface& s = p.surface;
+  GraphSurface& s = *p.surface;
   s.drawText(10, 150, p.foreground, "Next screen:");
   s.drawText(10, 130, p.foreground, "-  Press Z or z to zoom out or in.");
   s.drawText(10, 110, p.foreground, "-  Press <enter> to exit.");
@@ -118,7 +143,7 @@ void informationTail(Plot& p) {
 
 // The Y ends of the picture. Ends given the wrong way round are drawn the right way up,
 // equal ends are widened to one unit around the value (more for values too large for that
-// to show), and ends that are not finite give -1 ... 1.
+// to show), and ends that are not finite (as when every sample failed) give -1 ... 1.
 void chooseYRange(Plot& p) {
   const GraphSettings& g = graphSettings;
   if (p.manualY) {
@@ -143,8 +168,7 @@ void chooseYRange(Plot& p) {
 
 // Both axes, then the ticks or grid lines of each direction; the loops are capped so that a
 // range too fine for its doubles to step through cannot hang the picture.
-void axesAndTicks(Plot& p) {
-  GraphSurface& s = p.surface;
+void axesAndTicks(const Plot& p, GraphSurface& s) {
   const double xMin = graphSettings.xMin, xMax = graphSettings.xMax;
   s.drawLine(xMin, 0, xMax, 0, p.foreground, DashAxis);
   s.drawLine(0, p.lo, 0, p.hi, p.foreground, DashAxis);
@@ -172,22 +196,26 @@ void axesAndTicks(Plot& p) {
   }
 }
 
-// One polyline per function through its samples, the last point at the exact end of the range.
-void curves(Plot& p) {
-  GraphSurface& s = p.surface;
+// How curve j is drawn: colour 15 - j, or 15 with the plot number's dash pattern.
+int curveColour(const Plot& p, int j) { return p.colour ? 15 - j : 15; }
+int curveDash(const Plot& p, int j) { return p.colour ? SolidLine : CurveDashes[j]; }
+
+// One polyline per function through its samples, the last point at the exact end of the
+// range; a gap or a pole starts a new piece.
+void curves(const Plot& p, GraphSurface& s) {
   int last = p.width - 1;
   for (int j = 0; j < p.n; ++j) {
-    int colour = p.colour ? 15 - j : 15;
-    int dash = p.colour ? SolidLine : CurveDashes[j];
-    s.plotPoint(X[0], Y[j][0], colour);
-    for (int i = 1; i <= last - 1; ++i) s.lineTo(X[i], Y[j][i], colour, dash);
-    s.lineTo(graphSettings.xMax, Y[j][last], colour, dash);
+    int colour = curveColour(p, j), dash = curveDash(p, j);
+    for (int i = 0; i <= last; ++i) {
+      double x = i == last ? graphSettings.xMax : X[i];
+      if (joins[j][i] == Join::Start) s.plotPoint(x, Y[j][i], colour);
+      if (joins[j][i] == Join::Line) s.lineTo(x, Y[j][i], colour, dash);
+    }
   }
 }
 
 // The top-left and bottom-right corner values, placed by pixels of the 8 x 8 font.
-void cornerLabels(Plot& p) {
-  GraphSurface& s = p.surface;
+void cornerLabels(const Plot& p, GraphSurface& s) {
   const double xMin = graphSettings.xMin, xMax = graphSettings.xMax;
   char text[50];
   std::snprintf(text, sizeof text, "(%.5lg,%.5lg)", xMin, p.hi);
@@ -197,21 +225,82 @@ void cornerLabels(Plot& p) {
              text);
 }
 
-// One pass: information screen, sampling, picture; returns the key that ended it.
+// The picture of the samples: world window, background, axes with ticks or grid, curves, labels.
+void drawPicture(const Plot& p, GraphSurface& s) {
+  const double xMin = graphSettings.xMin, xMax = graphSettings.xMax;
+  s.setWorldWindow(xMax - xMin, p.hi - p.lo, -xMin, -p.lo);
+  s.setColours(p.foreground, p.background);
+  s.clearView();
+  axesAndTicks(p, s);
+  curves(p, s);
+  cornerLabels(p, s);
+}
+
+// The picture on a file's surface, with the legend the screen has no room for.
+void drawPictureFile(CairoSurface& s, const void* context) {
+  const Plot& p = *static_cast<const Plot*>(context);
+  drawPicture(p, s);
+  LegendEntry entries[4];
+  for (int j = 0; j < p.n; ++j) {
+    entries[j].number = p.slots[j] + 1;
+    entries[j].name = FunctionTable[p.slots[j]].name.data();
+    entries[j].colour = curveColour(p, j);
+    entries[j].dash = curveDash(p, j);
+  }
+  s.drawLegend(entries, p.n);
+}
+
+// Keys that leave the picture: Enter, and Esc and q for those who reach for them.
+bool leavesPicture(int key) { return key == KeyEnter || key == KeyEsc || key == 'q'; }
+
+// One pass: information screen, sampling, picture; returns the key that ended it. The key p
+// writes the picture as files and shows it again.
 int pass(Plot& p, int lastKey) {
+  GraphSurface& s = *p.surface;
   informationScreen(p);
   zoom(lastKey);
   sampleAll(p);
   informationTail(p);
-  p.surface.readKey();
+  s.readKey();
   chooseYRange(p);
-  const double xMin = graphSettings.xMin, xMax = graphSettings.xMax;
-  p.surface.setWorldWindow(xMax - xMin, p.hi - p.lo, -xMin, -p.lo);
-  p.surface.clearView();
-  axesAndTicks(p);
-  curves(p);
-  cornerLabels(p);
-  return p.surface.readKey();
+  drawPicture(p, s);
+  for (;;) {
+    int key = s.readKey();
+    if (key != 'p') return key;
+    writePictureFiles(Resolution{p.width, p.height}, drawPictureFile, &p);
+  }
+}
+
+// The answers of the dialog and the functions they name, for a plot of `width` x `height`.
+Plot preparePlot(int autoYKey, int squareKey, int colourKey, int gridKey, int n) {
+  Plot p;
+  for (int k = 0; k < 4 && p.n < n; ++k) {
+    int number = graphSettings.functions[k];
+    if (number >= 1 && number <= MaxFunctions && FunctionTable[number - 1].name[0] != '\0')
+      p.slots[p.n++] = number - 1;
+  }
+  p.manualY = autoYKey == 'n';
+  p.square = !p.manualY && squareKey == 'y';
+  p.colour = colourKey != 'n';
+  p.gridX = gridKey == 'v' || gridKey == 'b';
+  p.gridY = gridKey == 'h' || gridKey == 'b';
+  p.foreground = p.colour ? settings.clrformf & 15 : 15;
+  p.background = p.colour ? settings.clrformb & 15 : 0;
+  return p;
+}
+
+// The mode of the plot: graphon, or when that is 0 the low resolution mode unless it is only
+// 320 pixels wide, then the high one.
+int plotMode(Resolution lowResolution) {
+  if (settings.graphon != 0) return settings.graphon;
+  return lowResolution.width == 320 ? ModeHigh : ModeLow;
+}
+
+// Keeps the size of the plot; false when it is too small to sample or names no function.
+bool setPlotSize(Plot& p, Resolution r) {
+  p.width = r.width < MaxPlotColumns ? r.width : MaxPlotColumns;
+  p.height = r.height;
+  return p.width >= 2 && p.height >= 2 && p.n > 0;
 }
 }  // namespace
 
@@ -226,35 +315,32 @@ double tickStep(double width) {
 }
 
 void plotGraph(int autoYKey, int squareKey, int colourKey, int gridKey, int n) {
-  Plot p{graphSurface()};
-  GraphSurface& s = p.surface;
-  for (int k = 0; k < 4 && p.n < n; ++k) {
-    int number = graphSettings.functions[k];
-    if (number >= 1 && number <= MaxFunctions && FunctionTable[number - 1].name[0] != '\0')
-      p.slots[p.n++] = number - 1;
-  }
-  p.manualY = autoYKey == 'n';
-  p.square = !p.manualY && squareKey == 'y';
-  p.colour = colourKey != 'n';
-  p.gridX = gridKey == 'v' || gridKey == 'b';
-  p.gridY = gridKey == 'h' || gridKey == 'b';
-  p.foreground = p.colour ? settings.clrformf & 15 : 15;
-  p.background = p.colour ? settings.clrformb & 15 : 0;
-
-  int mode = settings.graphon;
-  if (mode == 0) {
+  Plot p = preparePlot(autoYKey, squareKey, colourKey, gridKey, n);
+  GraphSurface& s = graphSurface();
+  p.surface = &s;
+  if (settings.graphon == 0) {
     s.setVideoMode(ModeLow);
     if (s.queryResolution().width == 320) s.setVideoMode(ModeHigh);
   } else {
-    s.setVideoMode(mode);
+    s.setVideoMode(settings.graphon);
   }
-  Resolution r = s.queryResolution();
-  p.width = r.width < MaxPlotColumns ? r.width : MaxPlotColumns;
-  p.height = r.height;
   // A mode without graphics (or one too small to sample) draws nothing; the text screen returns.
-  if (p.width >= 2 && p.height >= 2 && p.n > 0) {
+  if (setPlotSize(p, s.queryResolution())) {
     int key = 0;
-    while (key != KeyEnter) key = pass(p, key);
+    while (!leavesPicture(key)) key = pass(p, key);
   }
-  s.setVideoMode(settings.graphoff);
+  // A graphics mode number in graphoff would keep the terminal in graphics: the text mode
+  // always comes back.
+  s.setVideoMode(modeResolution(settings.graphoff).width > 0 ? 0 : settings.graphoff);
+}
+
+void plotGraphToFiles(int autoYKey, int squareKey, int colourKey, int gridKey, int n) {
+  Plot p = preparePlot(autoYKey, squareKey, colourKey, gridKey, n);
+  Resolution r = modeResolution(plotMode(modeResolution(ModeLow)));
+  // A mode number without graphics still gives files: the picture of the high resolution mode.
+  if (r.width <= 0) r = modeResolution(ModeHigh);
+  if (!setPlotSize(p, r)) return;
+  sampleAll(p);
+  chooseYRange(p);
+  writePictureFiles(Resolution{p.width, p.height}, drawPictureFile, &p);
 }

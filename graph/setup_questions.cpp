@@ -1,7 +1,11 @@
 // The graph set-up questions in their order, the function list check and the X range check.
 #include "graph/setup_questions.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "graph/graph_settings.h"
 #include "store/messages.h"
@@ -9,11 +13,31 @@
 #include "store/tables.h"
 
 namespace {
+// The longest range prompt written with "%lf": it leaves 17 columns of the window for the answer.
+constexpr int MaxRangePrompt = 40;
+
+// Reads the whole numbers of a list like the pattern "%d,%d,%d,%d,%d": blanks before each
+// number, a comma right after it; stops at the first place that fits neither. A number too
+// large for a function entry is kept at the nearest end of the 16-bit range, never wrapped,
+// so that it still names no function. Returns how many were read.
+int readNumberList(const char* line, long (&out)[5]) {
+  int got = 0;
+  const char* p = line;
+  while (got < 5) {
+    char* end = nullptr;
+    long long v = std::strtoll(p, &end, 10);
+    if (end == p) break;
+    out[got++] = static_cast<long>(std::clamp<long long>(v, INT16_MIN, INT16_MAX));
+    if (*end != ',') break;
+    p = end + 1;
+  }
+  return got;
+}
+
 // The numbers read replace the first entries, the rest become 0.
 void takeFunctionList(const char* line) {
-  int n[5] = {};
-  int got = std::sscanf(line, "%d,%d,%d,%d,%d", &n[0], &n[1], &n[2], &n[3], &n[4]);
-  if (got < 0) got = 0;
+  long n[5] = {};
+  int got = readNumberList(line, n);
   for (int k = 0; k < 4; ++k) graphSettings.functions[k] = static_cast<int16_t>(k < got ? n[k] : 0);
 }
 
@@ -48,24 +72,44 @@ void takeRange(const char* line, double& a, double& b) {
   if (got >= 2) b = v[1];
 }
 
-// Asks for the X range until its ends differ (or the front end stops asking); ends in order.
-bool askXRange(DialogAnswers& io) {
-  GraphSettings& g = graphSettings;
+// A range the picture can be drawn over: both ends finite, and their distance too.
+bool finiteRange(double a, double b) { return std::isfinite(a) && std::isfinite(b) && std::isfinite(b - a); }
+
+// The prompt of a range question: the ends as "%lf" while that leaves room for the answer in
+// the window, else in the shorter "%lg" form.
+void rangePrompt(char* text, size_t size, const char* axis, double a, double b) {
+  int length = std::snprintf(text, size, "%s range [%lf,%lf]: ", axis, a, b);
+  if (length < 0 || length > MaxRangePrompt) std::snprintf(text, size, "%s range [%lg,%lg]: ", axis, a, b);
+}
+
+// Asks for a range at `row` into `a` and `b` until it passes its checks (or the front end
+// stops asking). Ends that are not finite are refused and put back; equal ends are refused
+// only for X, which is then put in order.
+bool askRange(DialogAnswers& io, int row, const char* axis, double& a, double& b) {
   char text[AnswerSize + 32];
   char answer[AnswerSize];
+  bool isX = row == 3;
   for (;;) {
-    std::snprintf(text, sizeof text, "X range [%lf,%lf]: ", g.xMin, g.xMax);
-    io.answerLine(3, text, answer);
-    if (answer[0] != '\0') takeRange(answer, g.xMin, g.xMax);
-    if (g.xMin == g.xMax) {
-      reportMessage(Msg::GraphValuesEqual);
+    rangePrompt(text, sizeof text, axis, a, b);
+    io.answerLine(row, text, answer);
+    double oldA = a, oldB = b;
+    if (answer[0] != '\0') takeRange(answer, a, b);
+    Msg refusal = Msg::Count;
+    if (!finiteRange(a, b)) {
+      a = oldA, b = oldB;
+      refusal = Msg::GraphValuesNotFinite;
+    } else if (isX && a == b) {
+      refusal = Msg::GraphValuesEqual;
+    }
+    if (refusal != Msg::Count) {
+      reportMessage(refusal);
       if (io.askAgain()) continue;
       return false;
     }
-    if (g.xMax < g.xMin) {
-      double t = g.xMin;
-      g.xMin = g.xMax;
-      g.xMax = t;
+    if (isX && b < a) {
+      double t = a;
+      a = b;
+      b = t;
     }
     return true;
   }
@@ -82,7 +126,7 @@ bool askGraphQuestions(DialogAnswers& io, GraphAnswers& out) {
   io.answerLine(2, text, answer);
   if (answer[0] != '\0') takeFunctionList(answer);
   out.good = checkFunctionList();
-  if (out.good < 0 || !askXRange(io)) {
+  if (out.good < 0 || !askRange(io, 3, "X", g.xMin, g.xMax)) {
     shellState.inputState = KeepText;
     return false;
   }
@@ -90,9 +134,10 @@ bool askGraphQuestions(DialogAnswers& io, GraphAnswers& out) {
   out.autoY = io.answerKey(4, 33, "Automatic Y range ([y] or n)?: ");
   out.square = 0;
   if (out.autoY == 'n') {
-    std::snprintf(text, sizeof text, "Y range [%lf,%lf]: ", g.yMin, g.yMax);
-    io.answerLine(5, text, answer);
-    if (answer[0] != '\0') takeRange(answer, g.yMin, g.yMax);
+    if (!askRange(io, 5, "Y", g.yMin, g.yMax)) {
+      shellState.inputState = KeepText;
+      return false;
+    }
   } else {
     out.square = io.answerKey(5, 41, "Square X and Y intervals? (y or [n])?: ");
   }

@@ -16,6 +16,8 @@ constexpr std::array<MessageEntry, static_cast<size_t>(Msg::Count)> messageTable
     {13, "Error: Function <%s> has more than 1 variable."},     // graph: function of 0 or 2+ parameters
     {14, "Error: No functions defined."},                        // graph: no good function chosen
     {15, "ERROR: values must be different."},                    // graph: equal X range ends
+    {16, "ERROR: values and their range must be finite."},       // graph: range end or width not finite
+    {17, "Graph written to qvn.png, qvn.svg and qvn.pdf."},      // graph: the key p wrote the picture
     {20, "No action: function '%d' is still active."},           // fdel: a formula or function calls it
     {30, "No action: function '%d' not found."},                 // fdel: free slot or bad number
     {40, "No action: '%s' not found."},                          // erase: no such variable
@@ -71,6 +73,7 @@ constexpr std::array<MessageEntry, static_cast<size_t>(Msg::Count)> messageTable
     {560, "Error: QUORVANX.HLP file not found."},                // help viewer: no help file
     {560, "Error: Derivative not found."},                       // der: a body evaluation failed
     {565, "Error: report could not be written to '%s'."},       // F10: printer file failed
+    {566, "Error: graph file '%s' could not be %s."},            // graph picture: drawn, created or written
     {570, "Error: Function not found."},                         // der: no such function
     {575, "Error: Differentiate one variable functions only."},  // der: not one parameter
     {580, "Error: Function not found"},                          // intg: no such function

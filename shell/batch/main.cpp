@@ -5,6 +5,10 @@
 #include <string>
 
 #include "files/report.h"
+#include "graph/key_codes.h"
+#include "graph/picture_files.h"
+#include "graph/plot.h"
+#include "graph/setup_questions.h"
 #include "shell/common/commands.h"
 #include "shell/common/turn.h"
 #include "store/messages.h"
@@ -49,6 +53,36 @@ bool readLine(std::FILE* in, std::string& line, size_t max) {
   return true;
 }
 
+// The script being run; the graph command reads its answers from the lines that follow it.
+std::FILE* input = nullptr;
+
+// The graph questions answered by the next lines of the script, one line per question; a
+// key answer is the first character of its line (an empty line stands for Enter). After the
+// end of the script every answer is empty. A refused answer ends the command.
+class ScriptAnswers : public DialogAnswers {
+ public:
+  void answerLine(int, const char*, char* out) override {
+    std::string line;
+    if (!input || !readLine(input, line, AnswerSize - 1)) line.clear();
+    std::snprintf(out, AnswerSize, "%s", line.c_str());
+  }
+  int answerKey(int, int, const char*) override {
+    std::string line;
+    if (!input || !readLine(input, line, MaxLineLen) || line.empty()) return KeyEnter;
+    return static_cast<unsigned char>(line[0]);
+  }
+  bool askAgain() override { return false; }
+};
+
+// The graph command without a screen: the questions from the script, then the three files.
+void runScriptGraph() {
+  ScriptAnswers io;
+  GraphAnswers a;
+  if (!askGraphQuestions(io, a)) return;
+  plotGraphToFiles(a.autoY, a.square, a.colour, a.grid, a.good);
+  reportPictureFiles();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +116,10 @@ int main(int argc, char** argv) {
     }
   }
   setMessageSink(batchSink);
+  input = in;
+  ShellHooks hooks;
+  hooks.runGraph = runScriptGraph;
+  setShellHooks(hooks);
   clearAll();
   std::string line;
   while (!programEnding && readLine(in, line, MaxLineLen)) runBatchTurn(line.c_str());

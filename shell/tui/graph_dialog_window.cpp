@@ -25,14 +25,19 @@ bool fromScript(bool line) {
   return shellState.demoRunning && (line ? scriptSource.nextLine != nullptr : scriptSource.nextChar != nullptr);
 }
 
+// The least room an answer keeps inside the frame, even after a prompt that reaches it.
+constexpr int MinAnswerRoom = 12;
+
 // Shows `text` after the prompt, its last part when it is wider than the room left in the frame.
 void showAnswer(int row, int col, const char* text, int length) {
   Screen& s = screen();
+  // An answer after an over-long prompt covers the prompt's end rather than leaving the window.
+  if (col > WindowCols - 1 - MinAnswerRoom) col = WindowCols - 1 - MinAnswerRoom;
   int room = WindowCols - 1 - col;
   int from = length > room - 1 ? length - (room - 1) : 0;
   char blanks[WindowCols + 1];
   std::memset(blanks, ' ', sizeof blanks - 1);
-  blanks[room > 0 ? room : 0] = '\0';
+  blanks[room] = '\0';
   s.putText(layout.graphDialog, row, col, blanks, dialogAttribute());
   int end = s.putText(layout.graphDialog, row, col, std::string_view(text + from, length - from), dialogAttribute());
   s.refresh(layout.graphDialog);

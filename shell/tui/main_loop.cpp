@@ -11,6 +11,7 @@
 #include "files/datafile.h"
 #include "files/memory.h"
 #include "files/setupfile.h"
+#include "graph/picture_files.h"
 #include "shell/tui/graph_dialog_window.h"
 #include "graph/surface.h"
 #include "shell/tui/terminal_surface.h"
@@ -30,7 +31,7 @@
 namespace {
 // The graph command: the dialog and the plot, then the text screen made afresh. The panes
 // are drawn at once, since a refused function list keeps its text and the next turn would
-// not rebuild them.
+// not rebuild them. What the key p wrote is told on the message line of the new screen.
 void runGraphCommand() {
   runGraphDialog();
   setUpScreen();
@@ -39,6 +40,10 @@ void runGraphCommand() {
   int mode = shellState.paneMode;
   if (mode == 1 || mode == 3) rebuildFunctionPane();
   if (mode == 2 || mode == 3) rebuildVariablePane();
+  if (pictureFilesToReport()) {
+    refreshPanes(0, 0);  // the message waits for its key over the whole new screen
+    reportPictureFiles();
+  }
 }
 
 void clampSideScroll() {

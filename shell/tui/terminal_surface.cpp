@@ -35,6 +35,10 @@ class TerminalSurface : public PixelCanvas {
   void setVideoMode(int mode) override;
   int readKey() override;
 
+ protected:
+  // Lines are drawn on the braille dots themselves, so each dot steps through a dash pattern.
+  Resolution rasterFor(Resolution) const override { return {DotCols, DotRows}; }
+
  private:
   void present();
   short pairFor(int fg, int bg);
@@ -96,15 +100,16 @@ void TerminalSurface::putCell(int row, int col, wchar_t ch, int fg, int bg) {
 // Turns the pixels and texts into cells and sends the picture, cut to the terminal's size.
 void TerminalSurface::present() {
   Resolution r = PixelCanvas::queryResolution();
+  Resolution dots = raster();
   if (r.width <= 0 || r.height <= 0) return;
   cells_.assign(static_cast<size_t>(Cols) * Rows, CellLook{});
-  // Each pixel lights the dot it falls on; a cell takes the colour drawn last in it.
-  for (int py = 0; py < r.height; ++py) {
-    int dotRow = static_cast<int>(static_cast<long>(py) * DotRows / r.height);
-    for (int px = 0; px < r.width; ++px) {
+  // Each raster cell lights the dot it falls on; a cell takes the colour drawn last in it.
+  for (int py = 0; py < dots.height; ++py) {
+    int dotRow = static_cast<int>(static_cast<long>(py) * DotRows / dots.height);
+    for (int px = 0; px < dots.width; ++px) {
       int colour = pixel(px, py);
       if (colour < 0) continue;
-      int dotCol = static_cast<int>(static_cast<long>(px) * DotCols / r.width);
+      int dotCol = static_cast<int>(static_cast<long>(px) * DotCols / dots.width);
       CellLook& c = cells_[static_cast<size_t>(dotRow / 4) * Cols + dotCol / 2];
       c.dots |= BrailleBit[dotCol % 2][dotRow % 4];
       uint32_t order = drawOrder(px, py);

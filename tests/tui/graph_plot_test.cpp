@@ -222,7 +222,7 @@ TEST_F(GraphPlotTest, CurvesTakeColoursOrDashesByPlotNumber) {
   for (int j = 0; j < 4; ++j) EXPECT_EQ(points[j].colour, 15 - j);
 }
 
-TEST_F(GraphPlotTest, FailingSamplesAreDrawnAtZeroAndReportedOnEveryPass) {
+TEST_F(GraphPlotTest, FailingSamplesLeaveGapsAndAreReportedOnEveryPass) {
   enter({"f(x)=sqrt(-1-x*x)"});
   setFunctions(1);
   setRanges(-1, 1, -1, 1);
@@ -232,7 +232,8 @@ TEST_F(GraphPlotTest, FailingSamplesAreDrawnAtZeroAndReportedOnEveryPass) {
   surface.onKey = [&] { middle = surface.pixel(320, 100); };
   plotGraph('n', 0, 'y', 'n', 1);
   surface.onKey = nullptr;
-  for (const SurfaceCall& c : surface.callsOf(SurfaceOp::LineTo)) ASSERT_EQ(c.args[1], 0);
+  EXPECT_TRUE(surface.callsOf(SurfaceOp::LineTo).empty()) << "nothing is drawn to or from a failed sample";
+  EXPECT_TRUE(surface.callsOf(SurfaceOp::PlotPoint).empty());
   int errorLines = 0;
   for (const std::string& t : surface.textsDrawn()) {
     if (t == "Calculation errors occurred in graph--") ++errorLines;
@@ -241,15 +242,57 @@ TEST_F(GraphPlotTest, FailingSamplesAreDrawnAtZeroAndReportedOnEveryPass) {
   EXPECT_EQ(errorLines, 4) << "two lines on each of two passes";
   EXPECT_TRUE(seenMessages.empty()) << "no message line while the graphics screen is up";
   EXPECT_EQ(shellState.inputState, before);
-  // The line at 0 is in the middle of the screen.
-  EXPECT_EQ(middle, 15);
+  // Only the axes cross the middle of the screen.
+  EXPECT_EQ(middle, settings.clrformf);
+
+  // Failing on the left half: the curve starts at the first good sample, and the automatic
+  // range is that of the good samples only (0 ... 1), not stretched to the failures' 0 either.
+  surface.calls.clear();
+  enter({"g(x)=sqrt(x)-2"});
+  setFunctions(2);
+  setRanges(-1, 1);
+  plotGraph('y', 'n', 'y', 'n', 1);
+  auto points = surface.callsOf(SurfaceOp::PlotPoint);
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_GE(points[0].args[0], 0);
+  EXPECT_LT(points[0].args[0], 2.0 / 639);
+  EXPECT_EQ(surface.callsOf(SurfaceOp::LineTo).size(), 639u - 320u);
+  auto windows = pictureWindows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_NEAR(windows[0][3], 2 - std::sqrt(points[0].args[0]), 1e-12) << "lo is the least good sample";
+  EXPECT_NEAR(windows[0][1], 1 - std::sqrt(points[0].args[0]), 1e-12);
 
   // Without failures no error lines.
-  enter({"g(x)=x"});
+  enter({"h(x)=x"});
   surface.calls.clear();
-  setFunctions(2);
+  setFunctions(3);
   plotGraph('n', 0, 'y', 'n', 1);
   EXPECT_FALSE(drew("Calculation errors occurred in graph--"));
+}
+
+TEST_F(GraphPlotTest, APoleBreaksTheCurveWhereACrossingOfZeroDoesNot) {
+  enter({"p(x)=1/x", "t(x)=x^3-x/5"});
+  setRanges(-1, 1, -5, 5);
+  struct Case {
+    int function;
+    size_t pieces;
+  };
+  for (const Case& c : {Case{1, 2}, Case{2, 1}}) {
+    surface.calls.clear();
+    setFunctions(c.function);
+    plotGraph('n', 0, 'y', 'n', 1);
+    EXPECT_EQ(surface.callsOf(SurfaceOp::PlotPoint).size(), c.pieces) << c.function;
+    // No segment joins a point below the X axis to one above it across the pole.
+    double previous = 0;
+    for (const SurfaceCall& call : surface.calls) {
+      if (call.op == SurfaceOp::PlotPoint) previous = call.args[1];
+      if (call.op != SurfaceOp::LineTo) continue;
+      if (c.function == 1) {
+        EXPECT_GT(previous * call.args[1], 0) << "at x = " << call.args[0];
+      }
+      previous = call.args[1];
+    }
+  }
 }
 
 TEST_F(GraphPlotTest, CornerLabelsShowTheEndsInTheBorderColour) {

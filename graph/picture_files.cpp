@@ -1,0 +1,104 @@
+// Encodes the picture as PNG, SVG and PDF in memory and replaces the three files with the results.
+#include "graph/picture_files.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "files/rawfile.h"
+#include "graph/cairo_surface.h"
+#include "store/messages.h"
+
+namespace {
+// The PNG's size in pixels, and the vector pages' size in points: both 4:3, the shape of the
+// screens that every video mode filled.
+constexpr int PngWidth = 1280, PngHeight = 960;
+constexpr double PageWidth = 640, PageHeight = 480;
+
+enum class Step { None, Drawn, Created, Written, Done };
+
+struct Outcome {
+  Step failed = Step::None;  // None: nothing to report; Done: all three written
+  const char* file = "";
+};
+Outcome pending;
+
+// Appends what cairo writes to a byte buffer.
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(closure);
+  out->insert(out->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Draws the picture on `target`, finishes it, and reports whether cairo met no error.
+bool drawOn(cairo_surface_t* target, double width, double height, Resolution mode, PictureDrawer draw,
+            const void* context) {
+  if (cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) return false;
+  bool ok;
+  {
+    CairoSurface surface(target, width, height, mode);
+    draw(surface, context);
+    surface.flush();
+    ok = surface.ok();
+  }
+  cairo_surface_flush(target);
+  return ok && cairo_surface_status(target) == CAIRO_STATUS_SUCCESS;
+}
+
+// The bytes of one file, or false when cairo could not make them.
+bool encode(int kind, Resolution mode, PictureDrawer draw, const void* context, std::vector<uint8_t>& bytes) {
+  cairo_surface_t* target;
+  bool ok;
+  if (kind == 0) {
+    target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, PngWidth, PngHeight);
+    ok = drawOn(target, PngWidth, PngHeight, mode, draw, context) &&
+         cairo_surface_write_to_png_stream(target, appendBytes, &bytes) == CAIRO_STATUS_SUCCESS;
+  } else {
+    target = kind == 1 ? cairo_svg_surface_create_for_stream(appendBytes, &bytes, PageWidth, PageHeight)
+                       : cairo_pdf_surface_create_for_stream(appendBytes, &bytes, PageWidth, PageHeight);
+    ok = drawOn(target, PageWidth, PageHeight, mode, draw, context);
+    cairo_surface_finish(target);
+    ok = ok && cairo_surface_status(target) == CAIRO_STATUS_SUCCESS;
+  }
+  cairo_surface_destroy(target);
+  return ok && !bytes.empty();
+}
+}  // namespace
+
+void writePictureFiles(Resolution mode, PictureDrawer draw, const void* context) {
+  static const char* const names[3] = {"qvn.png", "qvn.svg", "qvn.pdf"};
+  pending = Outcome{Step::Done, ""};
+  for (int kind = 0; kind < 3; ++kind) {
+    std::vector<uint8_t> bytes;
+    Step failed = Step::None;
+    int64_t openCost = 0;
+    if (!encode(kind, mode, draw, context, bytes)) {
+      failed = Step::Drawn;
+    } else {
+      WriteOutcome w = replaceFile(names[kind], bytes.data(), bytes.size(), openCost);
+      if (w == WriteOutcome::CreateFailed) failed = Step::Created;
+      if (w == WriteOutcome::WriteFailed) failed = Step::Written;
+    }
+    if (failed != Step::None) {
+      pending = Outcome{failed, names[kind]};
+      return;
+    }
+  }
+}
+
+bool pictureFilesToReport() { return pending.failed != Step::None; }
+
+void reportPictureFiles() {
+  Outcome o = pending;
+  pending = Outcome{};
+  switch (o.failed) {
+    case Step::None: return;
+    case Step::Done: reportMessage(Msg::GraphPictureWritten); return;
+    case Step::Drawn: reportMessage(Msg::GraphPictureFailed, o.file, "drawn"); return;
+    case Step::Created: reportMessage(Msg::GraphPictureFailed, o.file, "created"); return;
+    case Step::Written: reportMessage(Msg::GraphPictureFailed, o.file, "written"); return;
+  }
+}
