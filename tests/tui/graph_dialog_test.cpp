@@ -1,5 +1,6 @@
 // The graph set-up dialog: prompts, the function list and its checks, the X and Y answers.
 #include <array>
+#include <cstring>
 
 #include "graph_fixture.h"
 
@@ -162,5 +163,86 @@ TEST_F(GraphDialogTest, KeyAnswersAreCaseSensitiveAndLineInputEdits) {
   EXPECT_EQ(colours[0].args[0], settings.clrformf) << "N still means colour";
   for (const SurfaceCall& c : surface.callsOf(SurfaceOp::DrawLine))
     EXPECT_NE(c.dash, 0xC0C0) << "upper-case B draws no grid";
+}
+}  // namespace
+
+namespace {
+TEST_F(GraphDialogTest, VeryWideRangesShowShortPromptsAndTheTypedTextStaysInTheWindow) {
+  enter({"f(x)=x"});
+  struct Case {
+    double x0, x1;
+    const char* prompt;
+  };
+  const Case cases[] = {
+      {-1e14, 1e14, "X range [-1e+14,1e+14]: "},
+      {-1.5e300, 1e300, "X range [-1.5e+300,1e+300]: "},
+      {-12345.5, 765432.25, "X range [-12345.500000,765432.250000]: "},
+      {-1234567.5, 765432.25, "X range [-1.23457e+06,765432]: "},
+  };
+  for (const Case& c : cases) {
+    setRanges(c.x0, c.x1);
+    snapshots.clear();
+    watchDialog();
+    // A long answer: its end stays in view before the right frame line.
+    graph("1\r-2,2000000000000000000000000000000000000000000000\ryyyn");
+    EXPECT_TRUE(anySnapshotHas(3, c.prompt)) << c.prompt;
+    bool endShown = false;
+    for (const auto& s : snapshots) {
+      if (s[3].compare(2, std::strlen(c.prompt), c.prompt) != 0) continue;
+      EXPECT_EQ(static_cast<unsigned char>(s[3][59]), pc::DVLine) << c.prompt;
+      if (s[3].find("0000000000 ") != std::string::npos) endShown = true;
+    }
+    EXPECT_TRUE(endShown) << c.prompt;
+    EXPECT_EQ(graphSettings.xMax, 2e45);
+  }
+  // Zoomed out until the %lf form no longer fits: the dialog still asks in view.
+  setRanges(-1, 1);
+  for (int k = 0; k < 60; ++k) surface.keys.push_back(k % 2 ? 'Z' : ' ');
+  graph("1\r\ryyyn");
+  EXPECT_GT(graphSettings.xMax, 1e8);
+  snapshots.clear();
+  graph("1\r\ryyyn");
+  EXPECT_TRUE(anySnapshotHas(3, "X range [-1.07374e+09,1.07374e+09]: ")) << graphSettings.xMax;
+}
+
+TEST_F(GraphDialogTest, RangesThatAreNotFiniteAreAskedForAgainAndForgotten) {
+  enter({"f(x)=x"});
+  const char* refused[] = {"nan,1", "inf,1", "1,-inf", "-1e308,1e308", "1e309"};
+  for (const char* answer : refused) {
+    setRanges(-3, 3);
+    seenMessages.clear();
+    snapshots.clear();
+    watchDialog();
+    graph(joined({"1\r", answer, "\r -1,1\ryyyn"}).c_str());
+    ASSERT_EQ(messageNumbers(), std::vector<int>{16}) << answer;
+    EXPECT_EQ(seenMessages[0].text, "ERROR: values and their range must be finite.");
+    EXPECT_TRUE(anySnapshotHas(3, "X range [-3.000000,3.000000]: ")) << "asked again with the old ends, " << answer;
+    EXPECT_EQ(graphSettings.xMin, -1) << answer;
+    EXPECT_EQ(graphSettings.xMax, 1) << answer;
+  }
+  // The manual Y range: the same check, while equal ends stay allowed.
+  seenMessages.clear();
+  setRanges(-1, 1, 0, 2);
+  graph("1\r\rnnan,3\r 4,4\ryn");
+  EXPECT_EQ(messageNumbers(), std::vector<int>{16});
+  EXPECT_EQ(graphSettings.yMin, 4);
+  EXPECT_EQ(graphSettings.yMax, 4);
+}
+
+TEST_F(GraphDialogTest, NumbersBeyondTheFunctionTableNameNoFunction) {
+  enter({"f(x)=x"});
+  struct Case {
+    const char* answer;
+    int16_t stored;
+  };
+  for (const Case& c : {Case{"65537", 32767}, Case{"-65535", -32768}, Case{"99999999999999999999999", 32767},
+                        Case{"201", 201}}) {
+    seenMessages.clear();
+    surface.calls.clear();
+    graph(joined({c.answer, "\r  "}).c_str());
+    EXPECT_EQ(messageNumbers(), (std::vector<int>{12, 14})) << c.answer;
+    EXPECT_EQ(graphSettings.functions[0], c.stored) << c.answer;
+    EXPECT_TRUE(surface.calls.empty()) << c.answer;
+  }
 }
 }  // namespace

@@ -1,4 +1,6 @@
 // The plotting stage on the recording surface: modes, Y ranges, zoom, ticks, grid, curves and labels.
+#include <unistd.h>
+
 #include <cmath>
 
 #include "graph_fixture.h"
@@ -320,5 +322,72 @@ TEST_F(GraphPlotTest, CornerLabelsShowTheEndsInTheBorderColour) {
   texts = surface.callsOf(SurfaceOp::DrawText);
   EXPECT_EQ(texts[texts.size() - 2].text, "(0.00012346,98765)");
   EXPECT_EQ(texts.back().text, "(98765,0.00012346)");
+}
+}  // namespace
+
+namespace {
+TEST_F(GraphPlotTest, EscAndQLeaveThePictureLikeEnterAndOtherKeysRedraw) {
+  enter({"f(x)=x"});
+  setFunctions(1);
+  setRanges(-1, 1);
+  struct Case {
+    std::vector<int> keys;  // information page key, picture key, ...
+    size_t pictures;
+  };
+  const Case cases[] = {
+      {{' ', KeyEsc}, 1}, {{' ', 'q'}, 1}, {{' ', KeyEnter}, 1}, {{' ', 'Q', ' ', 'x', ' ', 'q'}, 3}};
+  for (const Case& c : cases) {
+    surface.calls.clear();
+    surface.dryReads = 0;
+    for (int k : c.keys) surface.keys.push_back(k);
+    plotGraph('y', 'n', 'y', 'n', 1);
+    EXPECT_EQ(pictureWindows().size(), c.pictures) << c.keys[1];
+    EXPECT_EQ(surface.dryReads, 0) << "left without waiting for Enter, " << c.keys[1];
+  }
+}
+
+TEST_F(GraphPlotTest, AGraphicsModeInGraphoffStillGivesTheTextModeBack) {
+  enter({"f(x)=x"});
+  setFunctions(1);
+  setRanges(-1, 1);
+  for (int mode : {4, 6, 13, 14, 16, 18, 19, 3329, 0, 3, 77}) {
+    surface.calls.clear();
+    settings.graphoff = static_cast<int16_t>(mode);
+    plotGraph('y', 'n', 'y', 'n', 1);
+    EXPECT_FALSE(surface.graphics()) << mode;
+    int last = static_cast<int>(surface.callsOf(SurfaceOp::SetVideoMode).back().args[0]);
+    EXPECT_EQ(last, modeResolution(mode).width > 0 ? 0 : mode) << "a text mode stays as asked, " << mode;
+  }
+}
+
+TEST_F(GraphPlotTest, KeyPWritesThePictureFilesAndTheMessageComesOnTheTextScreen) {
+  char folder[] = "/tmp/qvn-graph-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(folder), 0);
+  enter({"f(x)=x*x"});
+  int picturesAtP = 0;
+  surface.onKey = [&] {
+    if (!surface.keys.empty() && surface.keys.front() == 'p') picturesAtP = static_cast<int>(pictureWindows().size());
+  };
+  // p on the picture, then the same picture is shown again for the next key.
+  for (int k : std::initializer_list<int>{' ', 'p', KeyEnter}) surface.keys.push_back(k);
+  graph("1\r-2,2\ryyyn ");
+  surface.onKey = nullptr;
+  EXPECT_EQ(picturesAtP, 1);
+  EXPECT_EQ(pictureWindows().size(), 1u) << "p redraws without a new pass";
+  EXPECT_EQ(surface.callsOf(SurfaceOp::ReadKey).size(), 3u);
+  ASSERT_EQ(messageNumbers(), std::vector<int>{17});
+  EXPECT_EQ(row(24, 1, 9), "[017:01] ") << "on the rebuilt screen's message line";
+  EXPECT_EQ(row(24, 10, 46), "Graph written to qvn.png, qvn.svg and qvn.pdf.");
+  for (const char* name : {"qvn.png", "qvn.svg", "qvn.pdf"}) EXPECT_EQ(access(name, R_OK), 0) << name;
+  // A graph left without p says nothing.
+  seenMessages.clear();
+  graph("1\r\ryyyn");
+  EXPECT_TRUE(seenMessages.empty());
+  for (const char* name : {"qvn.png", "qvn.svg", "qvn.pdf"}) unlink(name);
+  ASSERT_EQ(chdir(previous), 0);
+  rmdir(folder);
 }
 }  // namespace

@@ -77,3 +77,42 @@ TEST_F(Canvas, FarOffAndDegenerateCoordinatesAreCutWithoutHarm) {
   EXPECT_EQ(c.pixel(0, 0), -1);
 }
 }  // namespace
+
+namespace {
+// A canvas that draws its lines on a grid of 160 x 100 dots, as the terminal's braille cells
+// show a 640 x 200 mode.
+struct DotCanvas : RecordingSurface {
+  Resolution rasterFor(Resolution) const override { return {160, 100}; }
+};
+
+TEST(DotRaster, DashPatternsStepOncePerDotSoFourCurvesAndTheAxesStayApart) {
+  DotCanvas c;
+  c.setVideoMode(ModeHigh);
+  c.setColours(15, 0);
+  c.clearView();
+  c.setWorldWindow(639, 199, 0, 0);  // world units are the mode's pixels
+  EXPECT_EQ(c.queryResolution().width, 640) << "the plot still samples every mode column";
+  auto dots = [&](int dotRow) {
+    std::string out;
+    for (int px = 0; px < 32; ++px) out += c.pixel(px, dotRow) >= 0 ? '#' : '.';
+    return out;
+  };
+  // Curves: one lineTo per mode column, a quarter of a dot each.
+  const int patterns[4] = {0xFFFF, 0xFF00, 0xF0F0, 0xCCCC};
+  const char* expected[4] = {"################################", "#########........########.......",
+                             "#####....####....####....####...", "###..##..##..##..##..##..##..##."};
+  for (int j = 0; j < 4; ++j) {
+    double y = 190 - 20 * j;
+    c.plotPoint(0, y, 15);
+    for (int x = 1; x < 640; ++x) c.lineTo(x, y, 15, patterns[j]);
+    EXPECT_EQ(dots(static_cast<int>(std::lround(c.pixelY(y)))), expected[j]) << "function " << j + 1;
+  }
+  // The axes' 0xEEEE: three dots on, one off.
+  c.drawLine(0, 50, 639, 50, 15, 0xEEEE);
+  EXPECT_EQ(dots(static_cast<int>(std::lround(c.pixelY(50)))), "###.###.###.###.###.###.###.###.");
+  c.drawLine(100, 0, 100, 199, 15, 0xEEEE);
+  std::string column;
+  for (int py = 0; py < 12; ++py) column += c.pixel(static_cast<int>(std::lround(c.pixelX(100))), 99 - py) >= 0 ? '#' : '.';
+  EXPECT_EQ(column, "###.###.###.");
+}
+}  // namespace
