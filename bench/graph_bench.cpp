@@ -1,9 +1,15 @@
 // One pass of the plotting stage at the widest sampling: 640 columns of four functions, drawn
-// into memory (the recording surface), and the sampling of such a pass alone.
+// into memory (the recording surface), the sampling of such a pass alone, and the three
+// picture files of such a plot.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "eval/evaluator.h"
 #include "graph/graph_settings.h"
+#include "graph/picture_files.h"
 #include "graph/plot.h"
 #include "graph/recording_surface.h"
 #include "shell/common/turn.h"
@@ -60,4 +66,26 @@ void BM_Sample640x4(benchmark::State& state) {
   setMessageSink(nullptr);
 }
 BENCHMARK(BM_Sample640x4)->Unit(benchmark::kMillisecond);
+
+// Sampling once more, then drawing, encoding and safely writing qvn.png, qvn.svg and qvn.pdf,
+// in a folder of its own.
+void BM_WritePictureFiles(benchmark::State& state) {
+  defineFunctions();
+  char folder[] = "/tmp/qvn-bench-XXXXXX";
+  char previous[4096];
+  if (!mkdtemp(folder) || !getcwd(previous, sizeof previous) || chdir(folder) != 0) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  for (auto _ : state) {
+    plotGraphToFiles('y', 'n', 'y', 'b', 4);
+    if (!pictureFilesToReport()) state.SkipWithError("nothing written");
+    reportPictureFiles();
+  }
+  if (chdir(previous) != 0) state.SkipWithError("cannot go back");
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  setMessageSink(nullptr);
+}
+BENCHMARK(BM_WritePictureFiles)->Unit(benchmark::kMillisecond);
 }  // namespace
