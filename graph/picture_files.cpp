@@ -4,8 +4,10 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "files/rawfile.h"
@@ -25,6 +27,13 @@ struct Outcome {
   const char* file = "";
 };
 Outcome pending;
+
+// Gives cairo's font and pattern caches, and the font configuration under them, back at exit,
+// so that a leak check of the whole run sees only what the program itself failed to free.
+void releaseCairoCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
 
 // Appends what cairo writes to a byte buffer.
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
@@ -70,6 +79,8 @@ bool encode(int kind, Resolution mode, PictureDrawer draw, const void* context, 
 
 void writePictureFiles(Resolution mode, PictureDrawer draw, const void* context) {
   static const char* const names[3] = {"qvn.png", "qvn.svg", "qvn.pdf"};
+  static bool releaseAtExit = std::atexit(releaseCairoCaches) == 0;
+  (void)releaseAtExit;
   pending = Outcome{Step::Done, ""};
   for (int kind = 0; kind < 3; ++kind) {
     std::vector<uint8_t> bytes;

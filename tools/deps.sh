@@ -3,8 +3,9 @@
 set -euo pipefail
 packages=(cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
           libbenchmark-dev libncurses-dev libvterm-dev tmux)
-# The picture files are drawn with cairo; the tests decode PNG with libpng and read SVG with expat.
-packages+=(libcairo2-dev libpng-dev libexpat1-dev)
+# The picture files are drawn with cairo (fonts through fontconfig); the tests decode PNG with
+# libpng and read SVG with expat.
+packages+=(libcairo2-dev libfontconfig-dev libpng-dev libexpat1-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
