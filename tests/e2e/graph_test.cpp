@@ -77,5 +77,40 @@ TEST_F(GraphScreenTest, PlotsAFunctionAndGivesTheTextScreenBackWhole) {
   endWithNosave();
 }
 
+TEST_F(GraphScreenTest, PSavesThePictureAndAGraphicsGraphoffStillGivesTheTextScreenBack) {
+  SetupValues setup;
+  setup.graphoff = 4;  // a graphics mode
+  Terminal& t = startEmpty(setup);
+  enter("f(x)=1/x");
+  ASSERT_TRUE(t.waitForText(2, 2, " 1:f(x)=1/x")) << t.dump();
+  enter("graph");
+  ASSERT_TRUE(t.waitForText(9, 21, "Functions (4 max): [0,0,0,0]: ")) << t.dump();
+  enter("1");
+  ASSERT_TRUE(t.waitForText(10, 21, "X range [0.000000,0.000000]: ")) << t.dump();
+  enter("-2,2");
+  ASSERT_TRUE(t.waitForText(11, 21, "Automatic Y range ([y] or n)?: ")) << t.dump();
+  t.send("n");
+  enter("-4,4");
+  ASSERT_TRUE(t.waitForText(13, 21, "Color ([y] or n)?: ")) << t.dump();
+  t.send("n");
+  t.send("n");
+  EXPECT_TRUE(t.waitForRowContaining(22, "Press any key...")) << t.dump();
+  t.send(" ");
+  ASSERT_TRUE(t.waitUntil([&] { return dotCells() > 40; })) << t.dump();
+  t.send("p");
+  // Esc leaves the picture; the text screen comes back whole although graphoff is 4.
+  ASSERT_TRUE(t.waitUntil([&] { return dir.exists("qvn.pdf"); })) << t.dump();
+  t.settle();
+  t.sendKey(Key::Esc);
+  EXPECT_TRUE(waitForMessage("[017:01] Graph written to qvn.png, qvn.svg and qvn.pdf.")) << t.dump();
+  EXPECT_TRUE(t.hasText(0, 1, "Quorvane Plus")) << t.dump();
+  EXPECT_EQ(t.cell(12, 79).ch, U'║') << t.dump();
+  for (const char* name : {"qvn.png", "qvn.svg"}) EXPECT_TRUE(dir.exists(name)) << name;
+  t.send(" ");
+  EXPECT_TRUE(t.waitUntil([&] { return t.hasText(23, 1, "??: "); })) << t.dump();
+  EXPECT_EQ(dotCells(), 0) << t.dump();
+  endWithNosave();
+}
+
 }  // namespace
 }  // namespace e2e
