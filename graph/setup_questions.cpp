@@ -1,4 +1,4 @@
-// The graph set-up questions in their order, the function list check and the X range check.
+// The graph set-up questions in their order, the check of the function list and of the ranges.
 #include "graph/setup_questions.h"
 
 #include <algorithm>
@@ -82,13 +82,17 @@ void rangePrompt(char* text, size_t size, const char* axis, double a, double b) 
   if (length < 0 || length > MaxRangePrompt) std::snprintf(text, size, "%s range [%lg,%lg]: ", axis, a, b);
 }
 
+// How a range question treats its answer beyond the finite check: the X range refuses equal
+// ends and puts its ends in order; the Y range is taken as typed.
+enum class RangeKind { X, Y };
+
 // Asks for a range at `row` into `a` and `b` until it passes its checks (or the front end
-// stops asking). Ends that are not finite are refused and put back; equal ends are refused
-// only for X, which is then put in order.
-bool askRange(DialogAnswers& io, int row, const char* axis, double& a, double& b) {
+// stops asking). Ends that are not finite are refused and put back.
+bool askRange(DialogAnswers& io, int row, RangeKind kind, double& a, double& b) {
   char text[AnswerSize + 32];
   char answer[AnswerSize];
-  bool isX = row == 3;
+  const bool isX = kind == RangeKind::X;
+  const char* axis = isX ? "X" : "Y";
   for (;;) {
     rangePrompt(text, sizeof text, axis, a, b);
     io.answerLine(row, text, answer);
@@ -126,7 +130,7 @@ bool askGraphQuestions(DialogAnswers& io, GraphAnswers& out) {
   io.answerLine(2, text, answer);
   if (answer[0] != '\0') takeFunctionList(answer);
   out.good = checkFunctionList();
-  if (out.good < 0 || !askRange(io, 3, "X", g.xMin, g.xMax)) {
+  if (out.good < 0 || !askRange(io, 3, RangeKind::X, g.xMin, g.xMax)) {
     shellState.inputState = KeepText;
     return false;
   }
@@ -134,7 +138,7 @@ bool askGraphQuestions(DialogAnswers& io, GraphAnswers& out) {
   out.autoY = io.answerKey(4, 33, "Automatic Y range ([y] or n)?: ");
   out.square = 0;
   if (out.autoY == 'n') {
-    if (!askRange(io, 5, "Y", g.yMin, g.yMax)) {
+    if (!askRange(io, 5, RangeKind::Y, g.yMin, g.yMax)) {
       shellState.inputState = KeepText;
       return false;
     }
