@@ -43,6 +43,11 @@ void assignResult(const Formula& f) {
   v.known = 1;
   shellState.variablesDirty = 1;
 }
+
+// Makes the resultText of formula `slot` from what the evaluation left in workTokens.
+void formatResultText(int slot) {
+  formatResultTokens(slot, workTokens.data(), lastTokenCount, evaluationStoppedEarly());
+}
 }  // namespace
 
 void evaluateNewFormula() {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "eval/evaluator.h"
 #include "store/internal_functions.h"
 #include "store/messages.h"
 #include "store/state.h"
@@ -51,10 +50,6 @@ void formatVariableEntry(char* out, size_t capacity, const Variable& v) {
   } else {
     std::snprintf(out, capacity, "%10s: --(unknown)--        ", v.name.data());
   }
-}
-
-void formatResultText(int slot) {
-  formatResultTokens(slot, workTokens.data(), lastTokenCount, evaluationStoppedEarly());
 }
 
 void formatResultTokens(int slot, const Token* tokens, int count, bool stoppedEarly) {
