@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "eval/calculus.h"
 #include "eval/solver.h"
 #include "mathlib/internal_rows.h"
 #include "mathlib/math_error.h"
@@ -159,6 +160,26 @@ Token callCustomFunction(int slot, const double* args) {
   return errorToken();
 }
 
+// The 1-based function number that der and intg take, truncated like every whole number.
+bool functionNumber(double x, int& out) {
+  int16_t v;
+  if (!truncateToInt16(x, v)) {
+    setMathError();
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+// Computes internal function `number` of `args`: der and intg evaluate custom functions, so
+// they run here; the other rows are pure numerics.
+double callInternalFunction(int number, const double* a) {
+  int k;
+  if (number == InternalDer) return functionNumber(a[0], k) ? numericDerivative(k, a[1]) : 0.0;
+  if (number == InternalIntg) return functionNumber(a[0], k) ? numericIntegral(k, a[1], a[2]) : 0.0;
+  return computeInternalFunction(number, a);
+}
+
 // The function call rule at p: computes a call whose arguments are all numbers.
 Rule applyCallRule(Token* t, int& count, int p) {
   double args[MaxParams] = {};
@@ -224,7 +245,7 @@ Rule applyCallRule(Token* t, int& count, int p) {
     if (aborted) return Rule::Stop;
     result = numberToken(value);
   } else if (index < 0) {
-    result = numberToken(computeInternalFunction(-index, args));
+    result = numberToken(callInternalFunction(-index, args));
     if (aborted) return Rule::Stop;
   } else {
     result = callCustomFunction(index, args);

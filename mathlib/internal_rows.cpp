@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "eval/calculus.h"
 #include "mathlib/distributions.h"
 #include "mathlib/financial.h"
 #include "mathlib/math_error.h"
@@ -12,17 +11,6 @@
 
 namespace {
 constexpr double PiForAngles = 3.14159265358979323846;
-
-// The 1-based function number that der and intg take, truncated like every whole number.
-bool functionNumber(double x, int& out) {
-  int16_t v;
-  if (!truncateToInt16(x, v)) {
-    setMathError();
-    return false;
-  }
-  out = v;
-  return true;
-}
 }  // namespace
 
 double computeInternalFunction(int number, const double* a) {
@@ -75,14 +63,6 @@ double computeInternalFunction(int number, const double* a) {
         return 0.0;
       }
       return v;
-    }
-    case 37: {
-      int k;
-      return functionNumber(a[0], k) ? numericDerivative(k, a[1]) : 0.0;
-    }
-    case 38: {
-      int k;
-      return functionNumber(a[0], k) ? numericIntegral(k, a[1], a[2]) : 0.0;
     }
   }
   setMathError();
