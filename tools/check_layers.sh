@@ -12,6 +12,7 @@ fi
 root="${1:-$(dirname "$0")/..}"
 layers="${2:-$root/tools/layers.txt}"
 [ -r "$layers" ] || { echo "check_layers: cannot read $layers" >&2; exit 2; }
+layers="$(cd "$(dirname "$layers")" && pwd)/$(basename "$layers")"
 cd "$root"
 # The folders named in the layer file, exemptions aside, are the ones whose files are read.
 mapfile -t folders < <(sed -e 's/#.*//' -e '/^[[:space:]]*exempt[[:space:]]/d' "$layers" | tr -s ' \t' '\n' | sed '/^$/d')
