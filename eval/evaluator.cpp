@@ -99,8 +99,7 @@ double applyOperator(char op, double left, double right) {
 // Stops the evaluation for runaway nesting or work, once per top-level evaluation.
 void abortEvaluation(Msg id, int limit) {
   if (!aborted) {
-    reportMessage(id, limit);
-    shellState.inputState = KeepText;
+    refuse(KeepText, id, limit);
   }
   aborted = true;
 }
@@ -156,6 +155,7 @@ Token callCustomFunction(int slot, const double* args) {
   bool ok = evaluateFunctionBody(slot, args, value);
   if (aborted) return errorToken();
   if (ok) return numberToken(value);
+  // Not an early stop: the call becomes an error token and inputState stays as it was.
   reportMessage(Msg::CustomNotResolved, FunctionTable[slot].name.data());
   return errorToken();
 }
@@ -377,6 +377,7 @@ int16_t evaluateExpression(Token* tokens, int count) {
     } else if (r == Rule::NotReady) {
       ++p;  // the scan goes on after the call's "("
     } else if (r == Rule::Stop) {
+      // The rule that stopped has shown its message; every early stop keeps the typed text.
       shellState.inputState = KeepText;
       if (depth == 1) stoppedEarly = true;
       return 0;

@@ -54,10 +54,8 @@ int saveSetupFile(const char* name) {
   int64_t openCost = 0;
   WriteOutcome outcome = replaceFile(name, bytes, w.size(), openCost);
   if (outcome == WriteOutcome::Written) return 1;
-  reportMessage(outcome == WriteOutcome::CreateFailed ? Msg::SetupSaveOpen : Msg::SetupWriteFailed,
-                shown);
-  shellState.inputState = KeepText;
-  return 0;
+  Msg id = outcome == WriteOutcome::CreateFailed ? Msg::SetupSaveOpen : Msg::SetupWriteFailed;
+  return refuse(KeepText, id, shown);
 }
 
 int loadSetupFile(const char* name) {
@@ -66,30 +64,18 @@ int loadSetupFile(const char* name) {
     return 1;
   }
   int fd = openForReading(name);
-  if (fd < 0) {
-    reportMessage(Msg::SetupLoadOpen, name);
-    shellState.inputState = KeepText;
-    return 0;
-  }
+  if (fd < 0) return refuse(KeepText, Msg::SetupLoadOpen, name);
   uint8_t bytes[SetupFileSize];
   long size = readUpTo(fd, bytes, sizeof bytes);
   closeFile(fd);
-  if (size < 0) {
-    reportMessage(Msg::SetupLoadOpen, name);
-    shellState.inputState = KeepText;
-    return 0;
-  }
+  if (size < 0) return refuse(KeepText, Msg::SetupLoadOpen, name);
   if (size < static_cast<long>(sizeof SetupMagic) ||
       std::memcmp(bytes, SetupMagic, sizeof SetupMagic) != 0) {
-    reportMessage(Msg::NotSetupFile);
+    reportMessage(Msg::NotSetupFile);  // a foreign or old file leaves inputState as it was
     return 0;
   }
   // A short file would leave some options cut in the middle, so none is taken from it.
-  if (size < static_cast<long>(SetupFileSize)) {
-    reportMessage(Msg::SetupTooShort, name);
-    shellState.inputState = KeepText;
-    return 0;
-  }
+  if (size < static_cast<long>(SetupFileSize)) return refuse(KeepText, Msg::SetupTooShort, name);
   if (parseVersionText(bytes + sizeof SetupMagic) < OldestReadableVersion) {
     reportMessage(Msg::SetupOldVersion);
     return 0;

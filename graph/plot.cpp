@@ -43,11 +43,8 @@ struct Plot {
 // Evaluates function `slot` at x; a failure gives 0 and sets the error flag.
 double sample(Plot& p, int slot, double x) {
   double values[MaxParams] = {x};
-  int16_t keep = shellState.inputState;  // an early stop would keep the command's text
   double y;
-  bool ok = evaluateFunctionBody(slot, values, y);
-  shellState.inputState = keep;
-  if (ok) return y;
+  if (evaluateFunctionBody(slot, values, y)) return y;
   p.errorFlag = true;
   return 0.0;
 }
@@ -57,8 +54,7 @@ void sampleAll(Plot& p) {
   double dx = (graphSettings.xMax - graphSettings.xMin) / (p.width - 1);
   p.minimum = DBL_MAX;
   p.maximum = -DBL_MAX;
-  MessageSink previous = messageSink();
-  setMessageSink(dropMessage);
+  SilentEvaluation silent(dropMessage);  // an early stop would also keep the command's text
   for (int i = 0; i < p.width; ++i) {
     X[i] = i * dx + graphSettings.xMin;
     for (int j = 0; j < p.n; ++j) {
@@ -68,7 +64,6 @@ void sampleAll(Plot& p) {
       if (y > p.maximum) p.maximum = y;
     }
   }
-  setMessageSink(previous);
 }
 
 // Doubles (key Z) or halves (key z) both ranges about their centres. A step that would

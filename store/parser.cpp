@@ -36,15 +36,10 @@ Token makeToken(char kind, double value = 0.0) {
   return t;
 }
 
-void refuse(Msg id) {
-  reportMessage(id);
-  shellState.inputState = KeepText;
-}
-
 // Stores the formula line whose tokens are in workTokens; eq is the last "=" position.
 void storeFormula(std::string_view line, int n, int eq) {
   if (lastFormula >= MaxFormulas - 1) {
-    refuse(Msg::TooManyFormulas);
+    refuse(KeepText, Msg::TooManyFormulas);
     return;
   }
   int slot = appendFormula();
@@ -55,8 +50,7 @@ void storeFormula(std::string_view line, int n, int eq) {
     ++refs;
     int v = useVariable(nameOf(workNames[j]));
     if (v < 0) {
-      reportMessage(Msg::TooManyVariables);
-      shellState.inputState = DropNewFormula;
+      refuse(DropNewFormula, Msg::TooManyVariables);
       return;
     }
     workTokens[j].index = static_cast<int16_t>(v);
@@ -73,8 +67,7 @@ void storeFormula(std::string_view line, int n, int eq) {
   f.tokenCount = static_cast<int16_t>(count);
   if (count == 0 || !makeHeapText(f.inputText, line) ||
       !makeHeapTokens(f.tokens, workTokens.data() + eq + 1, count)) {
-    reportMessage(Msg::EquationMemory);
-    shellState.inputState = DropNewFormula;
+    refuse(DropNewFormula, Msg::EquationMemory);
   }
 }
 
@@ -83,7 +76,7 @@ void storeFunction(std::string_view line, int n, int eq, int replaceSlot) {
   shellState.functionsDirty = 1;
   int slot = replaceSlot >= 0 ? replaceSlot : firstFreeFunction();
   if (slot < 0) {
-    refuse(Msg::TooManyFunctions);
+    refuse(KeepText, Msg::TooManyFunctions);
     return;
   }
   std::array<NameField, MaxParams> params{};
@@ -100,12 +93,12 @@ void storeFunction(std::string_view line, int n, int eq, int replaceSlot) {
     break;
   }
   if (paramCount > MaxParams) {
-    refuse(Msg::FunctionFormat);
+    refuse(KeepText, Msg::FunctionFormat);
     return;
   }
   bool closed = j < n && workTokens[j].kind == ')';
   if (!closed && !(j + 1 < n && workTokens[j + 1].kind == '=')) {
-    refuse(Msg::FunctionFormat);
+    refuse(KeepText, Msg::FunctionFormat);
     return;
   }
   for (int k = j + 1; k < n; ++k) {
@@ -114,8 +107,7 @@ void storeFunction(std::string_view line, int n, int eq, int replaceSlot) {
     for (int p = 0; p < paramCount && found < 0; ++p)
       if (nameOf(params[p]) == nameOf(workNames[k])) found = p;
     if (found < 0) {
-      reportMessage(Msg::UndeclaredParam, workNames[k].data());
-      shellState.inputState = KeepText;
+      refuse(KeepText, Msg::UndeclaredParam, workNames[k].data());
       return;
     }
     workTokens[k].kind = 's';
@@ -125,7 +117,7 @@ void storeFunction(std::string_view line, int n, int eq, int replaceSlot) {
   HeapTokens body;
   HeapText text;
   if (!makeHeapTokens(body, workTokens.data() + eq + 1, count) || !makeHeapText(text, line)) {
-    refuse(Msg::FunctionMemory);
+    refuse(KeepText, Msg::FunctionMemory);
     return;
   }
   CustomFunction& f = FunctionTable[slot];
@@ -152,7 +144,7 @@ int tokenizeLine(std::string_view line, int& depth) {
     while (i < line.size() && isBlank(line[i])) ++i;
     if (i >= line.size()) {
       if (n == 0) {
-        refuse(Msg::UnknownSymbol);
+        refuse(KeepText, Msg::UnknownSymbol);
         return -1;
       }
       return n;
@@ -194,7 +186,7 @@ int tokenizeLine(std::string_view line, int& depth) {
         workTokens[n++] = makeToken(kind);
       }
     } else {
-      refuse(Msg::UnknownSymbol);
+      refuse(KeepText, Msg::UnknownSymbol);
       return -1;
     }
   }
@@ -207,7 +199,7 @@ void parseInputLine(std::string_view line) {
   int n = tokenizeLine(line, depth);
   if (n < 0) return;
   if (depth != 0) {
-    refuse(Msg::UnbalancedParens);
+    refuse(KeepText, Msg::UnbalancedParens);
     return;
   }
   int eq = -1;
@@ -226,21 +218,19 @@ void parseInputLine(std::string_view line) {
         workTokens[i].index = static_cast<int16_t>(k);
         continue;
       }
-      if (reportMessage(Msg::ReplaceFunction, workNames[i].data()) != 'y') {
+      if (reportMessage(Msg::ReplaceFunction, workNames[i].data()) != 'y') {  // a question
         shellState.inputState = KeepText;
         return;
       }
       replaceSlot = k;
     } else if (int m = findInternalFunction(name); m > 0) {
       if (head) {
-        reportMessage(Msg::ReservedName, workNames[i].data());
-        shellState.inputState = KeepText;
+        refuse(KeepText, Msg::ReservedName, workNames[i].data());
         return;
       }
       workTokens[i].index = static_cast<int16_t>(-m);
     } else if (!head) {
-      reportMessage(Msg::ParserFunctionNotFound, workNames[i].data());
-      shellState.inputState = KeepText;
+      refuse(KeepText, Msg::ParserFunctionNotFound, workNames[i].data());
       return;
     }
   }
@@ -250,5 +240,5 @@ void parseInputLine(std::string_view line) {
   else if (workTokens[0].kind == 'f' && eq > 2)
     storeFunction(line, n, eq, replaceSlot);
   else
-    refuse(Msg::EqualSignPlacement);
+    refuse(KeepText, Msg::EqualSignPlacement);
 }

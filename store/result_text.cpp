@@ -88,7 +88,6 @@ void formatResultTokens(int slot, const Token* tokens, int count, bool stoppedEa
   }
   f.resultText.reset();
   if (!makeHeapText(f.resultText, text)) {
-    reportMessage(Msg::OutputMemory);
-    shellState.inputState = KeepText;
+    refuse(KeepText, Msg::OutputMemory);
   }
 }

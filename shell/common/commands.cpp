@@ -124,6 +124,8 @@ void deleteFunctions(std::string_view line) {
       releaseFunction(FunctionTable[n]);
       --functionCount;
     } else if (used) {
+      // Refused numbers, like the names of erase and clear, leave inputState Normal: the
+      // rest of the list is still carried out and the worksheet recalculated.
       reportMessage(Msg::FunctionStillActive, clampToInt(n + 1));
     } else {
       reportMessage(Msg::FunctionNotFound, clampToInt(n + 1));
@@ -265,10 +267,7 @@ int runCommand(char* line, size_t capacity) {
   } else if (is("demo")) {
     if (hooks.startDemo) {
       const char* name = text.size() > 4 ? line + 5 : "demo.scr";
-      if (!hooks.startDemo(name)) {
-        reportMessage(Msg::DemoNotFound);
-        shellState.inputState = KeepText;
-      }
+      if (!hooks.startDemo(name)) refuse(KeepText, Msg::DemoNotFound);
     }
   } else if (is("fix ")) {
     long long n = readWholeNumber(argument("fix "));
@@ -292,8 +291,7 @@ int runCommand(char* line, size_t capacity) {
     if (saved) {
       programEnding = true;
     } else {
-      reportMessage(Msg::QuitSaveFailed);
-      shellState.inputState = KeepText;
+      refuse(KeepText, Msg::QuitSaveFailed);
     }
   } else if (is("nosave")) {
     programEnding = true;
