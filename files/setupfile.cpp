@@ -25,9 +25,7 @@ void encodeSettings(ByteWriter& w, const Settings& s) {
   w.i16(s.iterations);
   w.f64(s.solvedif);
   w.i16(0);
-  for (int16_t colour : {s.clrformf, s.clrformb, s.clrfuncf, s.clrfuncb, s.clrvarif, s.clrvarib,
-                         s.clrmessf, s.clrmessb, s.clrinpuf, s.clrinpub, s.clrboard})
-    w.i16(colour);
+  for (const ColourOption& c : ColourOptions) w.i16(s.*c.field);
 }
 
 // Decodes the fields after the header of a complete setup file into `s`.
@@ -38,10 +36,7 @@ void decodeSettings(ByteReader& r, Settings& s) {
   s.iterations = r.i16();
   s.solvedif = r.f64();
   r.i16();
-  for (int16_t* colour : {&s.clrformf, &s.clrformb, &s.clrfuncf, &s.clrfuncb, &s.clrvarif,
-                          &s.clrvarib, &s.clrmessf, &s.clrmessb, &s.clrinpuf, &s.clrinpub,
-                          &s.clrboard})
-    *colour = r.i16();
+  for (const ColourOption& c : ColourOptions) s.*c.field = r.i16();
 }
 
 }  // namespace

@@ -1,6 +1,14 @@
 // The option and shell records with their start values.
 #include "store/state.h"
 
+// Each status line is taken by exactly one colour option.
+static_assert([] {
+  std::array<int, ColourOptions.size()> taken{};
+  for (const ColourOption& c : ColourOptions)
+    if (c.statusLine < 0 || c.statusLine >= static_cast<int>(taken.size()) || taken[c.statusLine]++) return false;
+  return true;
+}());
+
 Settings settings;
 ShellState shellState;
 int16_t formulaAttribute;

@@ -1,5 +1,6 @@
 // Process-wide option and shell records shared by the engine and both front ends.
 #pragma once
+#include <array>
 #include <cstdint>
 
 // How the last turn of the main loop ended; the numbers are fixed.
@@ -40,6 +41,31 @@ struct ShellState {
   int16_t demoRunning;
   int64_t memoryBaseline;
 };
+
+// One colour option: its command word, its field in Settings, the words that name it on the
+// status display, and its place among the status display's colour lines.
+struct ColourOption {
+  const char* word;
+  int16_t Settings::*field;
+  const char* label;
+  int statusLine;
+};
+
+// Every colour option, in the order the setup file keeps them. The commands, the setup file's
+// writer and reader and the status display all go through this one list.
+inline constexpr std::array<ColourOption, 11> ColourOptions = {{
+    {"clrformf", &Settings::clrformf, "Formula foreground", 0},
+    {"clrformb", &Settings::clrformb, "Formula background", 1},
+    {"clrfuncf", &Settings::clrfuncf, "Function foreground", 4},
+    {"clrfuncb", &Settings::clrfuncb, "Function background", 5},
+    {"clrvarif", &Settings::clrvarif, "Variable foreground", 6},
+    {"clrvarib", &Settings::clrvarib, "Variable background", 7},
+    {"clrmessf", &Settings::clrmessf, "Message foreground", 8},
+    {"clrmessb", &Settings::clrmessb, "Message background", 9},
+    {"clrinpuf", &Settings::clrinpuf, "Input foreground", 2},
+    {"clrinpub", &Settings::clrinpub, "Input background", 3},
+    {"clrboard", &Settings::clrboard, "Boarder", 10},
+}};
 
 extern Settings settings;
 extern ShellState shellState;

@@ -210,19 +210,14 @@ void afterSettingsLoad() {
 }
 
 void setColour(std::string_view line) {
-  static constexpr const char* words[] = {"clrformf", "clrformb", "clrfuncf", "clrfuncb", "clrvarif", "clrvarib",
-                                          "clrmessf", "clrmessb", "clrinpuf", "clrinpub", "clrboard"};
-  int16_t* fields[] = {&settings.clrformf, &settings.clrformb, &settings.clrfuncf, &settings.clrfuncb,
-                       &settings.clrvarif, &settings.clrvarib, &settings.clrmessf, &settings.clrmessb,
-                       &settings.clrinpuf, &settings.clrinpub, &settings.clrboard};
   int16_t value = 0;
   if (line.size() >= 10) {
     PieceText rest(line.substr(9));
     value = clampToInt16(readWholeNumber(rest.text));
   }
-  for (size_t i = 0; i < std::size(words); ++i) {
-    if (line.substr(0, 8) == words[i]) {
-      *fields[i] = value;
+  for (const ColourOption& c : ColourOptions) {
+    if (line.substr(0, 8) == c.word) {
+      settings.*c.field = value;
       break;
     }
   }
