@@ -40,7 +40,7 @@ void resetProcessState() {
   setDefaultSettings(settings);
   settings.intgnum = 50;
   shellState = ShellState{};
-  shellState.paneMode = 3;
+  shellState.paneMode = PaneBoth;
   shellState.functionTop = 1;
   shellState.variableTop = 1;
   shellState.functionsDirty = 1;

@@ -12,6 +12,16 @@ enum InputState : int16_t {
   NoRecalc = 5,
 };
 
+// Which side panes are shown beside the formula pane; Esc steps through them in this order
+// and round again. The numbers are fixed.
+enum PaneMode : int16_t {
+  PaneNone = 0,
+  PaneFunctions = 1,
+  PaneVariables = 2,
+  PaneBoth = 3,
+};
+inline constexpr int PaneModeCount = 4;
+
 // The user's options, each named after the command word that sets it.
 struct Settings {
   int16_t decimals;
@@ -70,6 +80,10 @@ inline constexpr std::array<ColourOption, 11> ColourOptions = {{
 extern Settings settings;
 extern ShellState shellState;
 extern int16_t formulaAttribute;
+
+// Whether the pane mode now shows the function pane, and the variable pane.
+inline bool showsFunctionPane() { return shellState.paneMode == PaneFunctions || shellState.paneMode == PaneBoth; }
+inline bool showsVariablePane() { return shellState.paneMode == PaneVariables || shellState.paneMode == PaneBoth; }
 
 // The program's version, also written into the data and setup files.
 inline constexpr double ProgramVersion = 3.00;

@@ -290,7 +290,7 @@ void restart(const CommandLine&) {
   call(hooks.deleteFunctionPane);
   call(hooks.deleteVariablePane);
   markBothDirty();
-  shellState.paneMode = 3;
+  shellState.paneMode = PaneBoth;
 }
 
 void runGraph(const CommandLine&) {

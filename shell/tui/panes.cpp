@@ -166,9 +166,8 @@ void refreshPanes(int formulaOffset, int functionOffset) {
   Screen& s = screen();
   s.refresh(layout.frame);
   s.showPad(layout.formulaPad, 0, formulaOffset, 1, 1, 22, 78);
-  int mode = shellState.paneMode;
-  if (mode == 1 || mode == 3) refreshFunctionPane(functionOffset);
-  if (mode == 2 || mode == 3) refreshVariablePane();
+  if (showsFunctionPane()) refreshFunctionPane(functionOffset);
+  if (showsVariablePane()) refreshVariablePane();
 }
 
 void showInputLine(int offset) { screen().showPad(layout.inputPad, 0, offset, 23, 5, 23, 78); }
