@@ -221,13 +221,13 @@ class WorksheetParser {
   bool checkTokens(const Token* tokens, int count, int paramCount) {
     for (int i = 0; i < count; ++i) {
       const Token& t = tokens[i];
-      if (t.kind == 'v' && (t.index < 0 || t.index >= MaxVariables || !staged.variableRead[t.index]))
+      if (t.kind == TokenVariable && (t.index < 0 || t.index >= MaxVariables || !staged.variableRead[t.index]))
         return damaged("variable token naming no variable");
-      if (t.kind == 'f' && t.index >= 0 && (t.index >= MaxFunctions || !staged.functionRead[t.index]))
+      if (t.kind == TokenFunction && t.index >= 0 && (t.index >= MaxFunctions || !staged.functionRead[t.index]))
         return damaged("function token naming no function");
-      if (t.kind == 'f' && t.index < -39) return damaged("function token naming no function");
-      if (t.kind == 's' && paramCount < 0) return damaged("parameter token outside a function");
-      if (t.kind == 's' && (t.index < 0 || t.index >= paramCount))
+      if (t.kind == TokenFunction && t.index < -39) return damaged("function token naming no function");
+      if (t.kind == TokenParameter && paramCount < 0) return damaged("parameter token outside a function");
+      if (t.kind == TokenParameter && (t.index < 0 || t.index >= paramCount))
         return damaged("parameter token past the parameter list");
     }
     return true;

@@ -46,7 +46,7 @@ void storeFormula(std::string_view line, int n, int eq) {
   Formula& f = FormulaTable[slot];
   int refs = 0;
   for (int j = 0; j < n; ++j) {
-    if (workTokens[j].kind != 'v') continue;
+    if (workTokens[j].kind != TokenVariable) continue;
     ++refs;
     int v = useVariable(nameOf(workNames[j]));
     if (v < 0) {
@@ -56,7 +56,7 @@ void storeFormula(std::string_view line, int n, int eq) {
     workTokens[j].index = static_cast<int16_t>(v);
   }
   f.targetVariable = -1;
-  if (eq == 1 && workTokens[0].kind == 'v') {
+  if (eq == 1 && workTokens[0].kind == TokenVariable) {
     f.targetVariable = workTokens[0].index;
     --refs;
   } else {
@@ -82,7 +82,7 @@ void storeFunction(std::string_view line, int n, int eq, int replaceSlot) {
   std::array<NameField, MaxParams> params{};
   int paramCount = 0;
   int j = 2;
-  while (j < n && workTokens[j].kind == 'v') {
+  while (j < n && workTokens[j].kind == TokenVariable) {
     if (paramCount < MaxParams) params[paramCount] = workNames[j];
     ++paramCount;
     ++j;
@@ -102,7 +102,7 @@ void storeFunction(std::string_view line, int n, int eq, int replaceSlot) {
     return;
   }
   for (int k = j + 1; k < n; ++k) {
-    if (workTokens[k].kind != 'v') continue;
+    if (workTokens[k].kind != TokenVariable) continue;
     int found = -1;
     for (int p = 0; p < paramCount && found < 0; ++p)
       if (nameOf(params[p]) == nameOf(workNames[k])) found = p;
@@ -110,7 +110,7 @@ void storeFunction(std::string_view line, int n, int eq, int replaceSlot) {
       refuse(KeepText, Msg::UndeclaredParam, workNames[k].data());
       return;
     }
-    workTokens[k].kind = 's';
+    workTokens[k].kind = TokenParameter;
     workTokens[k].index = static_cast<int16_t>(found);
   }
   int count = n - eq - 1;
@@ -158,22 +158,22 @@ int tokenizeLine(std::string_view line, int& depth) {
         if (i < line.size() && (line[i] == '-' || line[i] == '+')) ++i;
         while (i < line.size() && isIn(NumberChars, line[i])) ++i;
       }
-      workTokens[n++] = makeToken('n', decimalValue(line.substr(start, i - start)));
+      workTokens[n++] = makeToken(TokenNumber, decimalValue(line.substr(start, i - start)));
     } else if (isIn(NameStartChars, c)) {
       size_t start = i;
       while (i < line.size() && isIn(NameChars, line[i])) ++i;
       setName(workNames[n], line.substr(start, i - start));
       if (nameOf(workNames[n]) == "PI")
-        workTokens[n++] = makeToken('n', Pi);
+        workTokens[n++] = makeToken(TokenNumber, Pi);
       else
-        workTokens[n++] = makeToken('v');
+        workTokens[n++] = makeToken(TokenVariable);
     } else if (isIn(OperatorChars, c)) {
       while (i < line.size() && isIn(OperatorChars, line[i]) && n < MaxTokens) {
         char a = line[i];
         char b = i + 1 < line.size() ? line[i + 1] : '\0';
         char kind = a;
         if (b == '=' && (a == '=' || a == '!' || a == '>' || a == '<')) {
-          kind = a == '=' ? 'E' : a == '!' ? 'N' : a == '>' ? 'G' : 'L';
+          kind = a == '=' ? TokenEqual : a == '!' ? TokenNotEqual : a == '>' ? TokenGreaterEqual : TokenLessEqual;
           ++i;
         } else if (a == '[') {
           kind = '(';
@@ -208,8 +208,8 @@ void parseInputLine(std::string_view line) {
 
   int replaceSlot = -1;
   for (int i = 0; i < n - 2; ++i) {
-    if (workTokens[i].kind != 'v' || workTokens[i + 1].kind != '(') continue;
-    workTokens[i].kind = 'f';
+    if (workTokens[i].kind != TokenVariable || workTokens[i + 1].kind != '(') continue;
+    workTokens[i].kind = TokenFunction;
     bool head = i == 0 && eq >= 3;
     std::string_view name = nameOf(workNames[i]);
     int k = findFunction(name);
@@ -237,7 +237,7 @@ void parseInputLine(std::string_view line) {
 
   if (eq == -1 || eq == 1)
     storeFormula(line, n, eq);
-  else if (workTokens[0].kind == 'f' && eq > 2)
+  else if (workTokens[0].kind == TokenFunction && eq > 2)
     storeFunction(line, n, eq, replaceSlot);
   else
     refuse(KeepText, Msg::EqualSignPlacement);

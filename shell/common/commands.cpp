@@ -102,7 +102,8 @@ void markCalledFunctions() {
   for (auto& fn : FunctionTable) fn.inUse = 0;
   auto markTokens = [](const Token* t, int n) {
     for (int i = 0; i < n; ++i)
-      if (t[i].kind == 'f' && t[i].index >= 0 && t[i].index < MaxFunctions) FunctionTable[t[i].index].inUse = 1;
+      if (t[i].kind == TokenFunction && t[i].index >= 0 && t[i].index < MaxFunctions)
+        FunctionTable[t[i].index].inUse = 1;
   };
   for (int i = 0; i <= lastFormula; ++i)
     if (FormulaTable[i].active) markTokens(FormulaTable[i].tokens.get(), FormulaTable[i].tokenCount);
@@ -142,7 +143,7 @@ void markVariables(bool dependentOnly) {
     if (f.targetVariable >= 0 && (!dependentOnly || f.refCount > 0)) VariableTable[f.targetVariable].inUse = 1;
     if (dependentOnly) continue;
     for (int j = 0; j < f.tokenCount; ++j)
-      if (f.tokens[j].kind == 'v' && f.tokens[j].index >= 0) VariableTable[f.tokens[j].index].inUse = 1;
+      if (f.tokens[j].kind == TokenVariable && f.tokens[j].index >= 0) VariableTable[f.tokens[j].index].inUse = 1;
   }
 }
 
