@@ -10,6 +10,7 @@
 #include "files/datafile_layout.h"
 #include "files/memory.h"
 #include "files/rawfile.h"
+#include "store/internal_functions.h"
 #include "store/messages.h"
 #include "store/state.h"
 
@@ -225,7 +226,7 @@ class WorksheetParser {
         return damaged("variable token naming no variable");
       if (t.kind == TokenFunction && t.index >= 0 && (t.index >= MaxFunctions || !staged.functionRead[t.index]))
         return damaged("function token naming no function");
-      if (t.kind == TokenFunction && t.index < -39) return damaged("function token naming no function");
+      if (t.kind == TokenFunction && t.index < -InternalFunctionCount) return damaged("function token naming no function");
       if (t.kind == TokenParameter && paramCount < 0) return damaged("parameter token outside a function");
       if (t.kind == TokenParameter && (t.index < 0 || t.index >= paramCount))
         return damaged("parameter token past the parameter list");

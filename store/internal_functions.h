@@ -2,12 +2,13 @@
 #pragma once
 #include <string_view>
 
+#include "mathlib/internal_rows.h"
+
 inline constexpr int InternalFunctionCount = 39;
-inline constexpr int InternalIf = 39;
-inline constexpr int InternalDer = 37;
-inline constexpr int InternalIntg = 38;
+static_assert(InternalIf == InternalFunctionCount, "the last row number is the table's size");
 
 struct InternalFunction {
+  InternalNumber number;  // its position from 1
   const char* name;
   const char* hint;   // argument hint shown on the list screen, blanks included
   const char* count;  // number of arguments as one decimal digit
