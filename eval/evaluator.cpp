@@ -31,6 +31,16 @@ int32_t bodyEvaluations = 0;
 bool aborted = false;
 bool stoppedEarly = false;
 
+void resetEvaluator() {
+  lastResult = 0.0;
+  lastTokenCount = 0;
+  depth = 0;
+  bodyEvaluations = 0;
+  aborted = false;
+  stoppedEarly = false;
+}
+const ProcessStateReset evaluatorReset(resetEvaluator);
+
 bool isStop(char kind) { return kind != '\0' && StopKinds.find(kind) != std::string_view::npos; }
 
 bool isBinaryOperator(char kind) {

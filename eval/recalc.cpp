@@ -28,6 +28,9 @@ struct PassResult {
 };
 std::array<PassResult, MaxFormulas> passResults;
 
+void resetPassResults() { passResults.fill(PassResult{}); }
+const ProcessStateReset passResultsReset(resetPassResults);
+
 void keepPassResult(int slot) {
   PassResult& r = passResults[slot];
   r.stoppedEarly = evaluationStoppedEarly();

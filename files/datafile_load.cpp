@@ -41,6 +41,9 @@ struct Refusal {
 // Frees every block the staging worksheet holds and empties it for the next load. Only the
 // slots a load can have touched are visited: formulas up to the last one it announced, and the
 // function and variable slots it marked as read before filling them.
+void releaseStaged();
+const ProcessStateReset stagedReset(releaseStaged);
+
 void releaseStaged() {
   for (int i = 0; i <= staged.lastFormula; ++i) {
     Formula& f = staged.formulas[i];

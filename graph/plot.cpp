@@ -23,6 +23,13 @@ constexpr int MaxTicks = 1000;
 double X[MaxPlotColumns];
 double Y[4][MaxPlotColumns];
 
+void resetSamples() {
+  for (double& x : X) x = 0;
+  for (auto& row : Y)
+    for (double& y : row) y = 0;
+}
+const ProcessStateReset samplesReset(resetSamples);
+
 // The message line is not on screen while the graphics screen is: what the evaluator would
 // report there is dropped, and the sample counts as failed all the same.
 int dropMessage(int, int, const char*) { return KeyEnter; }

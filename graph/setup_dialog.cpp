@@ -21,6 +21,9 @@ constexpr int WindowRow = 7, WindowCol = 19, WindowCols = 60;
 
 GraphScriptSource scriptSource;
 
+void resetScriptSource() { scriptSource = GraphScriptSource{}; }
+const ProcessStateReset scriptSourceReset(resetScriptSource);
+
 // The dialog is drawn in the message colours.
 int dialogAttribute() { return messageAttribute(); }
 

@@ -2,9 +2,13 @@
 #include "graph/surface.h"
 
 #include "graph/recording_surface.h"
+#include "store/state.h"
 
 namespace {
 GraphSurface* current = nullptr;
+
+void resetGraphSurface() { current = nullptr; }
+const ProcessStateReset graphSurfaceReset(resetGraphSurface);
 }  // namespace
 
 GraphSurface& graphSurface() {

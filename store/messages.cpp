@@ -92,6 +92,9 @@ int defaultSink(int number, int formulaNumber, const char* text) {
 
 MessageSink currentSink = defaultSink;
 
+void resetMessageSink() { currentSink = defaultSink; }
+const ProcessStateReset messageSinkReset(resetMessageSink);
+
 }  // namespace
 
 const MessageEntry& messageEntry(Msg id) { return messageTable[static_cast<size_t>(id)]; }

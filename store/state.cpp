@@ -1,5 +1,7 @@
-// The option and shell records with their start values.
+// The option and shell records with their start values, and the reset of the whole process.
 #include "store/state.h"
+
+#include <cstdlib>
 
 // Each status line is taken by exactly one colour option.
 static_assert([] {
@@ -36,7 +38,15 @@ void updateFormulaAttribute() {
   formulaAttribute = static_cast<int16_t>(settings.clrformf + 16 * settings.clrformb);
 }
 
-void resetProcessState() {
+namespace {
+// Room for every file that registers a part; constant-initialized, so registrations made
+// while other files are being initialized always find it ready.
+constexpr int MaxResetParts = 64;
+std::array<void (*)(), MaxResetParts> resetParts{};
+int resetPartCount = 0;
+
+// The options, `intgnum` included, and the shell record.
+void resetOptionsAndShell() {
   setDefaultSettings(settings);
   settings.intgnum = 50;
   shellState = ShellState{};
@@ -48,10 +58,19 @@ void resetProcessState() {
   shellState.inputState = Normal;
   updateFormulaAttribute();
 }
+const ProcessStateReset optionsAndShellReset(resetOptionsAndShell);
 
-namespace {
 // Gives the records their start values before main runs, so every user sees defaults.
 struct StartValues {
-  StartValues() { resetProcessState(); }
+  StartValues() { resetOptionsAndShell(); }
 } startValues;
 }  // namespace
+
+ProcessStateReset::ProcessStateReset(void (*reset)()) {
+  if (resetPartCount == MaxResetParts) std::abort();  // a part left out would leak between sheets
+  resetParts[resetPartCount++] = reset;
+}
+
+void resetProcessState() {
+  for (int i = 0; i < resetPartCount; ++i) resetParts[i]();
+}

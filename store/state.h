@@ -90,7 +90,17 @@ inline constexpr double ProgramVersion = 3.00;
 
 // Fills `s` with the built-in defaults of every option except `intgnum`.
 void setDefaultSettings(Settings& s);
-// Resets every option, `intgnum` included, and the shell record to their start values.
+// Gives every table, record and file-scope state of the engine and of the shell linked with
+// it its start values again, as a new process would have them: a second sheet run in the same
+// process then starts as the first did. Every file that keeps such state registers its own
+// part with a ProcessStateReset. Screens, sinks and hooks are gone afterwards; a front end or
+// a test installs its own again.
 void resetProcessState();
+
+// Registers `reset` as one part of resetProcessState; declared at file scope in the file whose
+// records `reset` puts back, so whatever is linked into a program is also reset.
+struct ProcessStateReset {
+  explicit ProcessStateReset(void (*reset)());
+};
 // Recomputes `formulaAttribute` from the formula pane colours.
 void updateFormulaAttribute();

@@ -18,6 +18,12 @@ namespace {
 
 ShellHooks hooks;
 
+void resetCommands() {
+  hooks = ShellHooks{};
+  programEnding = false;
+}
+const ProcessStateReset commandsReset(resetCommands);
+
 void call(void (*hook)()) {
   if (hook) hook();
 }

@@ -180,6 +180,15 @@ void resetDemoPlayer() {
   useRealDemoClock();
 }
 
+namespace {
+// The player as a new process has it: resetDemoPlayer leaves the box colour as it was.
+void resetDemoPlayerWhole() {
+  resetDemoPlayer();
+  player.boxAttr = DemoPlayer{}.boxAttr;
+}
+const ProcessStateReset demoPlayerReset(resetDemoPlayerWhole);
+}  // namespace
+
 int demoScriptLine(char* out, int capacity) {
   int n = 0;
   int c = EOF;

@@ -14,6 +14,12 @@
 
 ScreenLayout layout;
 
+namespace {
+// The windows of the screen they were made on are that screen's to delete; this forgets them.
+void resetLayout() { layout = ScreenLayout{}; }
+const ProcessStateReset layoutReset(resetLayout);
+}  // namespace
+
 int messageAttribute() { return colourPair(settings.clrmessf, settings.clrmessb); }
 int inputAttribute() { return colourPair(settings.clrinpuf, settings.clrinpub); }
 

@@ -1,9 +1,14 @@
 // The one screen the shell draws on.
 #include "shell/tui/screen.h"
 
+#include "store/state.h"
+
 namespace {
 Screen* current = nullptr;
-}
+
+void resetScreen() { current = nullptr; }
+const ProcessStateReset screenReset(resetScreen);
+}  // namespace
 
 Screen& screen() { return *current; }
 
