@@ -43,6 +43,8 @@ enum InternalNumber : int {
   InternalDer,
   InternalIntg,
   InternalIf,
+  // A new row takes the next number here: data files keep these numbers, so none may move.
+  InternalEnd  // one past the last row
 };
 
 // Computes internal function `number` (1..36) of `args` in written order; a failure is left

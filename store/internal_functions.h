@@ -4,8 +4,7 @@
 
 #include "mathlib/internal_rows.h"
 
-inline constexpr int InternalFunctionCount = 39;
-static_assert(InternalIf == InternalFunctionCount, "the last row number is the table's size");
+inline constexpr int InternalFunctionCount = InternalEnd - 1;
 
 struct InternalFunction {
   InternalNumber number;  // its position from 1
