@@ -31,6 +31,7 @@ int32_t bodyEvaluations = 0;
 bool aborted = false;
 bool stoppedEarly = false;
 
+// Part of resetProcessState: no evaluation under way, no result published.
 void resetEvaluator() {
   lastResult = 0.0;
   lastTokenCount = 0;

@@ -28,6 +28,7 @@ struct PassResult {
 };
 std::array<PassResult, MaxFormulas> passResults;
 
+// Part of resetProcessState: no result text waiting to be made.
 void resetPassResults() { passResults.fill(PassResult{}); }
 const ProcessStateReset passResultsReset(resetPassResults);
 

@@ -11,6 +11,7 @@ uint64_t nextPoll = WorkPollInterval;
 WorkStop stop = WorkStop::None;
 bool (*interruptPoll)() = nullptr;
 
+// Part of resetProcessState: the default budget, nothing spent, no stop-key check.
 void resetWorkBudget() {
   budget = DefaultTurnWorkBudget;
   interruptPoll = nullptr;

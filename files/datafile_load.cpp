@@ -41,9 +41,6 @@ struct Refusal {
 // Frees every block the staging worksheet holds and empties it for the next load. Only the
 // slots a load can have touched are visited: formulas up to the last one it announced, and the
 // function and variable slots it marked as read before filling them.
-void releaseStaged();
-const ProcessStateReset stagedReset(releaseStaged);
-
 void releaseStaged() {
   for (int i = 0; i <= staged.lastFormula; ++i) {
     Formula& f = staged.formulas[i];
@@ -61,6 +58,7 @@ void releaseStaged() {
   staged.functionCount = 0;
   staged.variableCount = 0;
 }
+const ProcessStateReset stagedReset(releaseStaged);
 
 // Reads the parts of the file after its header into `staged`; false with `why` filled in.
 class WorksheetParser {
@@ -225,11 +223,14 @@ class WorksheetParser {
   bool checkTokens(const Token* tokens, int count, int paramCount) {
     for (int i = 0; i < count; ++i) {
       const Token& t = tokens[i];
-      if (t.kind == TokenVariable && (t.index < 0 || t.index >= MaxVariables || !staged.variableRead[t.index]))
+      if (t.kind == TokenVariable &&
+          (t.index < 0 || t.index >= MaxVariables || !staged.variableRead[t.index]))
         return damaged("variable token naming no variable");
-      if (t.kind == TokenFunction && t.index >= 0 && (t.index >= MaxFunctions || !staged.functionRead[t.index]))
+      if (t.kind == TokenFunction && t.index >= 0 &&
+          (t.index >= MaxFunctions || !staged.functionRead[t.index]))
         return damaged("function token naming no function");
-      if (t.kind == TokenFunction && t.index < -InternalFunctionCount) return damaged("function token naming no function");
+      if (t.kind == TokenFunction && t.index < -InternalFunctionCount)
+        return damaged("function token naming no function");
       if (t.kind == TokenParameter && paramCount < 0) return damaged("parameter token outside a function");
       if (t.kind == TokenParameter && (t.index < 0 || t.index >= paramCount))
         return damaged("parameter token past the parameter list");

@@ -23,6 +23,7 @@ constexpr int MaxTicks = 1000;
 double X[MaxPlotColumns];
 double Y[4][MaxPlotColumns];
 
+// Part of resetProcessState: no samples kept from an earlier plot.
 void resetSamples() {
   for (double& x : X) x = 0;
   for (auto& row : Y)

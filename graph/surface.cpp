@@ -7,6 +7,7 @@
 namespace {
 GraphSurface* current = nullptr;
 
+// Part of resetProcessState: no surface installed.
 void resetGraphSurface() { current = nullptr; }
 const ProcessStateReset graphSurfaceReset(resetGraphSurface);
 }  // namespace

@@ -92,6 +92,7 @@ int defaultSink(int number, int formulaNumber, const char* text) {
 
 MessageSink currentSink = defaultSink;
 
+// Part of resetProcessState: messages go to the default sink again.
 void resetMessageSink() { currentSink = defaultSink; }
 const ProcessStateReset messageSinkReset(resetMessageSink);
 

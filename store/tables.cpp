@@ -17,7 +17,7 @@ std::array<Token, MaxTokens> workTokens;
 std::array<NameField, MaxTokens> workNames;
 
 namespace {
-// Every record empty as at start, with the blocks it held released.
+// Part of resetProcessState: every record empty as at start, its blocks released.
 void resetTables() {
   for (auto& f : FormulaTable) f = Formula{};
   for (auto& f : FunctionTable) f = CustomFunction{};

@@ -18,6 +18,7 @@ namespace {
 
 ShellHooks hooks;
 
+// Part of resetProcessState: no front end hooks, and the run not ending.
 void resetCommands() {
   hooks = ShellHooks{};
   programEnding = false;
@@ -262,6 +263,7 @@ struct Command {
   void (*run)(const CommandLine& c);
 };
 
+// "copy ": the input text of formula n onto the input line.
 void copyFormula(const CommandLine& c) {
   if (!hooks.hasInputLine) return;
   long long n = readWholeNumber(c.argument);
@@ -269,6 +271,7 @@ void copyFormula(const CommandLine& c) {
   copyToInputLine(c.line, c.capacity, used ? FormulaTable[n - 1].inputText.get() : "");
 }
 
+// "fcopy ": the definition of function n onto the input line.
 void copyFunction(const CommandLine& c) {
   if (!hooks.hasInputLine) return;
   long long n = readWholeNumber(c.argument);
@@ -276,6 +279,7 @@ void copyFunction(const CommandLine& c) {
   copyToInputLine(c.line, c.capacity, used ? FunctionTable[n - 1].definitionText.get() : "");
 }
 
+// "demo": plays a demonstration script where the front end has a player.
 void startDemo(const CommandLine& c) {
   if (!hooks.startDemo) return;
   // "demo" alone plays the default script; otherwise the name starts after one blank.
@@ -283,6 +287,7 @@ void startDemo(const CommandLine& c) {
   if (!hooks.startDemo(name)) refuse(KeepText, Msg::DemoNotFound);
 }
 
+// "quit": saves both files, and ends the run only when both were written.
 void quit(const CommandLine&) {
   bool saved = saveDataFile("qvn.dat");
   saved = saveSetupFile("qvn.set") && saved;
@@ -292,6 +297,7 @@ void quit(const CommandLine&) {
     refuse(KeepText, Msg::QuitSaveFailed);
 }
 
+// "restart": an empty worksheet with both side panes.
 void restart(const CommandLine&) {
   clearAll();
   call(hooks.deleteFunctionPane);
@@ -300,6 +306,7 @@ void restart(const CommandLine&) {
   shellState.paneMode = PaneBoth;
 }
 
+// "graph": the front end's graph dialog and plot.
 void runGraph(const CommandLine&) {
   if (!hooks.runGraph) return;
   hooks.runGraph();

@@ -181,7 +181,8 @@ void resetDemoPlayer() {
 }
 
 namespace {
-// The player as a new process has it: resetDemoPlayer leaves the box colour as it was.
+// Part of resetProcessState: the player as a new process has it; resetDemoPlayer
+// leaves the box colour as it was.
 void resetDemoPlayerWhole() {
   resetDemoPlayer();
   player.boxAttr = DemoPlayer{}.boxAttr;

@@ -13,6 +13,7 @@ namespace {
 int cursor = 0;       // survives from edit to edit so that a kept line reopens where it was
 int viewOffset = 0;
 
+// Part of resetProcessState: the cursor and the view at the line's start.
 void resetLineEditor() {
   cursor = 0;
   viewOffset = 0;

@@ -15,7 +15,8 @@
 ScreenLayout layout;
 
 namespace {
-// The windows of the screen they were made on are that screen's to delete; this forgets them.
+// Part of resetProcessState: no windows. Those of the screen they were made on are that
+// screen's to delete; this only forgets them.
 void resetLayout() { layout = ScreenLayout{}; }
 const ProcessStateReset layoutReset(resetLayout);
 }  // namespace

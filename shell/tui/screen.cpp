@@ -6,6 +6,7 @@
 namespace {
 Screen* current = nullptr;
 
+// Part of resetProcessState: no screen installed.
 void resetScreen() { current = nullptr; }
 const ProcessStateReset screenReset(resetScreen);
 }  // namespace
