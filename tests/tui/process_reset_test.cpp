@@ -18,7 +18,8 @@ class TwoSheetsTest : public GraphTest {
   std::string outcome() {
     std::string out;
     for (const SeenMessage& m : seenMessages) out += joined({num(m.number), ":", num(m.formula), " ", m.text, "\n"});
-    for (int r = 0; r < 25; ++r) out += row(r) + "\n";
+    for (int r = 0; r < 24; ++r) out += row(r) + "\n";
+    out += row(24, 27, 53) + "\n";  // the memory figure before column 27 is the system's, not ours
     out += joined({"cursor ", num(inputCursor()), " surface calls ", num(static_cast<int>(surface.calls.size()))});
     return out;
   }
