@@ -20,8 +20,8 @@ namespace {
 int silentSink(int, int, const char*) { return 'y'; }
 
 void startEmpty() {
-  setMessageSink(silentSink);
   resetProcessState();
+  setMessageSink(silentSink);
   clearAll();
 }
 

@@ -33,7 +33,6 @@ int silent(int, int, const char*) { return 'y'; }
 // 200 functions; 100 known variables and 100 dependent ones (200 variables); 100 assignments
 // and 100 bare expressions over them (200 formulas).
 void fillWorksheet() {
-  resetProcessState();
   clearAll();
   for (int i = 1; i <= 200; ++i) runBatchTurn(joined({"g", std::to_string(i), "(x)=x*", std::to_string(i), "+1"}).c_str());
   for (int i = 1; i <= 100; ++i) runBatchTurn(joined({"c", std::to_string(i), "=", std::to_string(i)}).c_str());
@@ -49,6 +48,7 @@ void fillWorksheet() {
 
 // Draws the full worksheet's screen on `on`, as the program shows it before the first key.
 bool startOn(Screen* on, benchmark::State& state) {
+  resetProcessState();
   setScreen(on);
   setMessageSink(silent);
   fillWorksheet();

@@ -24,13 +24,11 @@ bool valueAt(int slot, double x, double& out) {
 double numericDerivative(int k, double x) {
   int slot = slotOf(k);
   if (slot < 0) {
-    reportMessage(Msg::DerFunctionNotFound);
-    shellState.inputState = KeepText;
+    refuse(KeepText, Msg::DerFunctionNotFound);
     return 0.0;
   }
   if (FunctionTable[slot].paramCount != 1) {
-    reportMessage(Msg::DerOneVariable);
-    shellState.inputState = KeepText;
+    refuse(KeepText, Msg::DerOneVariable);
     return 0.0;
   }
   double d = settings.solvedif;
@@ -42,6 +40,7 @@ double numericDerivative(int k, double x) {
   double y[5] = {};
   for (int i = 0; i < 5; ++i) {
     if (i != 2 && !valueAt(slot, p, y[i])) {
+      // Unlike intg's failing body, this leaves inputState as it was.
       if (!evaluationAborted()) reportMessage(Msg::DerivativeNotFound);
       return 0.0;
     }
@@ -54,13 +53,11 @@ double numericDerivative(int k, double x) {
 double numericIntegral(int k, double a, double b) {
   int slot = slotOf(k);
   if (slot < 0) {
-    reportMessage(Msg::IntgFunctionNotFound);
-    shellState.inputState = KeepText;
+    refuse(KeepText, Msg::IntgFunctionNotFound);
     return 0.0;
   }
   if (FunctionTable[slot].paramCount != 1) {
-    reportMessage(Msg::IntgOneVariable);
-    shellState.inputState = KeepText;
+    refuse(KeepText, Msg::IntgOneVariable);
     return 0.0;
   }
   if (b < a) {
@@ -80,8 +77,7 @@ double numericIntegral(int k, double a, double b) {
     double y;
     if (!valueAt(slot, x, y)) {
       if (evaluationAborted()) return 0.0;
-      shellState.inputState = KeepText;
-      reportMessage(Msg::IntgFailed);
+      refuse(KeepText, Msg::IntgFailed);
       return 0.0;
     }
     double weight = (j == 0 || j == n) ? 1.0 : (j % 2 == 1 ? 4.0 : 2.0);

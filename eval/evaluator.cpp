@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "eval/calculus.h"
 #include "eval/solver.h"
 #include "mathlib/internal_rows.h"
 #include "mathlib/math_error.h"
@@ -18,17 +19,33 @@ int16_t lastTokenCount = 0;
 
 namespace {
 
-constexpr std::string_view StopKinds = "+-*/^f(%EGNL<>&|!#";
+constexpr char StopKindList[] = {'+', '-', '*', '/', '^', TokenFunction, '(', '%', TokenEqual,
+                                  TokenGreaterEqual, TokenNotEqual, TokenLessEqual, '<', '>', '&', '|', '!', '#'};
+constexpr std::string_view StopKinds(StopKindList, sizeof StopKindList);
+constexpr char BinaryKindList[] = {'^', '*', '/', '%', '+', '-', TokenLessEqual, TokenGreaterEqual, '<', '>',
+                                   TokenNotEqual, TokenEqual, '&', '|', '#'};
+constexpr std::string_view BinaryKinds(BinaryKindList, sizeof BinaryKindList);
 
 int depth = 0;
 int32_t bodyEvaluations = 0;
 bool aborted = false;
 bool stoppedEarly = false;
 
+// Part of resetProcessState: no evaluation under way, no result published.
+void resetEvaluator() {
+  lastResult = 0.0;
+  lastTokenCount = 0;
+  depth = 0;
+  bodyEvaluations = 0;
+  aborted = false;
+  stoppedEarly = false;
+}
+const ProcessStateReset evaluatorReset(resetEvaluator);
+
 bool isStop(char kind) { return kind != '\0' && StopKinds.find(kind) != std::string_view::npos; }
 
 bool isBinaryOperator(char kind) {
-  return kind != '!' && kind != '\0' && std::string_view("^*/%+-LG<>NE&|#").find(kind) != std::string_view::npos;
+  return kind != '!' && kind != '\0' && BinaryKinds.find(kind) != std::string_view::npos;
 }
 
 // Removes `n` tokens from position `at`, closing the gap.
@@ -45,14 +62,14 @@ void replaceRange(Token* t, int& count, int first, int last, const Token& with) 
 
 Token numberToken(double v) {
   Token t{};
-  t.kind = 'n';
+  t.kind = TokenNumber;
   t.value = v;
   return t;
 }
 
 Token errorToken() {
   Token t{};
-  t.kind = 'e';
+  t.kind = TokenError;
   return t;
 }
 
@@ -84,12 +101,12 @@ double applyOperator(char op, double left, double right) {
     case '&': return (left != 0 && right != 0) ? 1.0 : 0.0;
     case '|': return (left != 0 || right != 0) ? 1.0 : 0.0;
     case '#': return ((left != 0) != (right != 0)) ? 1.0 : 0.0;
-    case 'E': return left == right ? 1.0 : 0.0;
-    case 'N': return left != right ? 1.0 : 0.0;
+    case TokenEqual: return left == right ? 1.0 : 0.0;
+    case TokenNotEqual: return left != right ? 1.0 : 0.0;
     case '<': return left < right ? 1.0 : 0.0;
     case '>': return left > right ? 1.0 : 0.0;
-    case 'L': return left <= right ? 1.0 : 0.0;
-    case 'G': return left >= right ? 1.0 : 0.0;
+    case TokenLessEqual: return left <= right ? 1.0 : 0.0;
+    case TokenGreaterEqual: return left >= right ? 1.0 : 0.0;
   }
   setMathError();
   return 0.0;
@@ -98,8 +115,7 @@ double applyOperator(char op, double left, double right) {
 // Stops the evaluation for runaway nesting or work, once per top-level evaluation.
 void abortEvaluation(Msg id, int limit) {
   if (!aborted) {
-    reportMessage(id, limit);
-    shellState.inputState = KeepText;
+    refuse(KeepText, id, limit);
   }
   aborted = true;
 }
@@ -108,7 +124,7 @@ enum class Rule { Applied, NotApplied, NotReady, Stop };
 
 // The if rule at p: keeps one branch unevaluated in place of the whole call.
 Rule applyIfRule(Token* t, int& count, int p) {
-  if (!(p + 3 < count && t[p + 2].kind == 'n' && t[p + 3].kind == ',')) return Rule::NotApplied;
+  if (!(p + 3 < count && t[p + 2].kind == TokenNumber && t[p + 3].kind == ',')) return Rule::NotApplied;
   int second = -1;
   int level = 0;
   for (int j = p + 4; j < count; ++j) {
@@ -155,8 +171,29 @@ Token callCustomFunction(int slot, const double* args) {
   bool ok = evaluateFunctionBody(slot, args, value);
   if (aborted) return errorToken();
   if (ok) return numberToken(value);
+  // Not an early stop: the call becomes an error token and inputState stays as it was.
   reportMessage(Msg::CustomNotResolved, FunctionTable[slot].name.data());
   return errorToken();
+}
+
+// The 1-based function number that der and intg take, truncated like every whole number.
+bool functionNumber(double x, int& out) {
+  int16_t v;
+  if (!truncateToInt16(x, v)) {
+    setMathError();
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+// Computes internal function `number` of `args`: der and intg evaluate custom functions, so
+// they run here; the other rows are pure numerics.
+double callInternalFunction(int number, const double* a) {
+  int k;
+  if (number == InternalDer) return functionNumber(a[0], k) ? numericDerivative(k, a[1]) : 0.0;
+  if (number == InternalIntg) return functionNumber(a[0], k) ? numericIntegral(k, a[1], a[2]) : 0.0;
+  return computeInternalFunction(number, a);
 }
 
 // The function call rule at p: computes a call whose arguments are all numbers.
@@ -171,12 +208,12 @@ Rule applyCallRule(Token* t, int& count, int p) {
     close = j;
   } else {
     while (true) {
-      if (j < count && t[j].kind == 'n') {
+      if (j < count && t[j].kind == TokenNumber) {
         if (argCount < MaxParams) args[argCount] = t[j].value;
         ++argCount;
         ++j;
-      } else if (j + 4 < count && t[j].kind == '{' && t[j + 1].kind == 'n' && t[j + 2].kind == ',' &&
-                 t[j + 3].kind == 'n' && t[j + 4].kind == '}') {
+      } else if (j + 4 < count && t[j].kind == '{' && t[j + 1].kind == TokenNumber && t[j + 2].kind == ',' &&
+                 t[j + 3].kind == TokenNumber && t[j + 4].kind == '}') {
         if (solvePos != 0) {
           reportMessage(Msg::SolveOneVariable);
           return Rule::Stop;
@@ -224,7 +261,7 @@ Rule applyCallRule(Token* t, int& count, int p) {
     if (aborted) return Rule::Stop;
     result = numberToken(value);
   } else if (index < 0) {
-    result = numberToken(computeInternalFunction(-index, args));
+    result = numberToken(callInternalFunction(-index, args));
     if (aborted) return Rule::Stop;
   } else {
     result = callCustomFunction(index, args);
@@ -241,7 +278,8 @@ Rule applyCallRule(Token* t, int& count, int p) {
 // Tries the rules in order at p; NotReady asks the scan to go on from p + 2.
 Rule applyRules(Token* t, int& count, int p) {
   char kind = t[p].kind;
-  if (isBinaryOperator(kind) && p > 0 && p + 1 < count && t[p - 1].kind == 'n' && t[p + 1].kind == 'n') {
+  if (isBinaryOperator(kind) && p > 0 && p + 1 < count && t[p - 1].kind == TokenNumber &&
+      t[p + 1].kind == TokenNumber) {
     int q = operatorPrecedence(t, p, count);
     if (operatorPrecedence(t, p - 2, count) > q || operatorPrecedence(t, p + 2, count) > q)
       return Rule::NotApplied;
@@ -254,20 +292,22 @@ Rule applyRules(Token* t, int& count, int p) {
     removeTokens(t, count, p, 2);
     return Rule::Applied;
   }
-  if ((kind == '-' || kind == '!') && p + 1 < count && t[p + 1].kind == 'n' && (p == 0 || t[p - 1].kind != 'n')) {
+  if ((kind == '-' || kind == '!') && p + 1 < count && t[p + 1].kind == TokenNumber &&
+      (p == 0 || t[p - 1].kind != TokenNumber)) {
     double v = t[p + 1].value;
     t[p] = numberToken(kind == '-' ? -1.0 * v : (v == 0 ? 1.0 : 0.0));
     removeTokens(t, count, p + 1, 1);
     return Rule::Applied;
   }
-  if (kind == 'f') {
+  if (kind == TokenFunction) {
     if (t[p].index == -InternalIf) {
       Rule r = applyIfRule(t, count, p);
       if (r != Rule::NotApplied) return r;
     }
     return applyCallRule(t, count, p);
   }
-  if (kind == '(' && p + 2 < count && t[p + 2].kind == ')' && (t[p + 1].kind == 'n' || t[p + 1].kind == 'v')) {
+  if (kind == '(' && p + 2 < count && t[p + 2].kind == ')' &&
+      (t[p + 1].kind == TokenNumber || t[p + 1].kind == TokenVariable)) {
     Token middle = t[p + 1];
     replaceRange(t, count, p, p + 2, middle);
     return Rule::Applied;
@@ -290,8 +330,8 @@ int operatorPrecedence(const Token* tokens, int position, int count) {
     case '^': return 7;
     case '*': case '/': case '%': return 6;
     case '+': case '-': return 5;
-    case 'L': case '<': case '>': case 'G': return 4;
-    case 'N': case 'E': return 3;
+    case TokenLessEqual: case '<': case '>': case TokenGreaterEqual: return 4;
+    case TokenNotEqual: case TokenEqual: return 3;
     case '&': return 2;
     case '|': case '#': return 1;
   }
@@ -305,7 +345,7 @@ void bindFunctionBody(int slot, const double* values, Token* buffer) {
   const CustomFunction& fn = FunctionTable[slot];
   for (int i = 0; i < fn.tokenCount; ++i) {
     buffer[i] = fn.tokens[i];
-    if (buffer[i].kind == 's') {
+    if (buffer[i].kind == TokenParameter) {
       int param = buffer[i].index;
       buffer[i] = numberToken(param >= 0 && param < MaxParams ? values[param] : 0.0);
     }
@@ -340,7 +380,7 @@ int16_t evaluateExpression(Token* tokens, int count) {
 
   for (int i = 0; i < count; ++i) {
     Token& t = tokens[i];
-    if (t.kind == 'v' && t.index >= 0 && t.index < MaxVariables && VariableTable[t.index].known)
+    if (t.kind == TokenVariable && t.index >= 0 && t.index < MaxVariables && VariableTable[t.index].known)
       t = numberToken(VariableTable[t.index].value);
   }
 
@@ -356,13 +396,14 @@ int16_t evaluateExpression(Token* tokens, int count) {
     } else if (r == Rule::NotReady) {
       ++p;  // the scan goes on after the call's "("
     } else if (r == Rule::Stop) {
+      // The rule that stopped has shown its message; every early stop keeps the typed text.
       shellState.inputState = KeepText;
       if (depth == 1) stoppedEarly = true;
       return 0;
     }
   }
   lastTokenCount = static_cast<int16_t>(count);
-  if (count == 1 && tokens[0].kind == 'n') {
+  if (count == 1 && tokens[0].kind == TokenNumber) {
     lastResult = tokens[0].value;
     return 1;
   }

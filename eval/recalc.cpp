@@ -28,6 +28,10 @@ struct PassResult {
 };
 std::array<PassResult, MaxFormulas> passResults;
 
+// Part of resetProcessState: no result text waiting to be made.
+void resetPassResults() { passResults.fill(PassResult{}); }
+const ProcessStateReset passResultsReset(resetPassResults);
+
 void keepPassResult(int slot) {
   PassResult& r = passResults[slot];
   r.stoppedEarly = evaluationStoppedEarly();
@@ -42,6 +46,11 @@ void assignResult(const Formula& f) {
   v.value = lastResult;
   v.known = 1;
   shellState.variablesDirty = 1;
+}
+
+// Makes the resultText of formula `slot` from what the evaluation left in workTokens.
+void formatResultText(int slot) {
+  formatResultTokens(slot, workTokens.data(), lastTokenCount, evaluationStoppedEarly());
 }
 }  // namespace
 

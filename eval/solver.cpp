@@ -20,10 +20,8 @@ bool evaluateAt(int slot, double* values, int param, double x, double& out) {
 int solveCall(int index, const double* args, int argCount, int solvePos, double target, double start,
               double& result) {
   if (index < 0) {
-    shellState.inputState = KeepText;
-    reportMessage(Msg::SolveInternal);
-    reportMessage(Msg::SolveInternalHint);
-    return 0;
+    reportMessage(Msg::SolveInternal);  // the hint that follows sets inputState
+    return refuse(KeepText, Msg::SolveInternalHint);
   }
   const CustomFunction& fn = FunctionTable[index];
   double values[MaxParams] = {};
@@ -38,6 +36,7 @@ int solveCall(int index, const double* args, int argCount, int solvePos, double 
     double f0, f1;
     if (!evaluateAt(index, values, param, x, f0)) {
       if (evaluationAborted()) return 0;
+      // This and the solver's other failures below make an error token; inputState stays.
       reportMessage(Msg::SolveEstimateError, fn.name.data());
       setMathError();
       return 1;

@@ -1,6 +1,8 @@
 // Counts the work of the current turn against its budget and polls for a stop key.
 #include "eval/work_budget.h"
 
+#include "store/state.h"
+
 namespace {
 
 uint64_t budget = DefaultTurnWorkBudget;
@@ -8,6 +10,14 @@ uint64_t spent = 0;
 uint64_t nextPoll = WorkPollInterval;
 WorkStop stop = WorkStop::None;
 bool (*interruptPoll)() = nullptr;
+
+// Part of resetProcessState: the default budget, nothing spent, no stop-key check.
+void resetWorkBudget() {
+  budget = DefaultTurnWorkBudget;
+  interruptPoll = nullptr;
+  beginTurnWork();
+}
+const ProcessStateReset workBudgetReset(resetWorkBudget);
 
 }  // namespace
 

@@ -107,9 +107,7 @@ int saveDataFile(const char* name) {
   size_t size = counter.size();
   std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size]);
   if (!buffer) {
-    reportMessage(Msg::DataWriteFailed, shown);
-    shellState.inputState = KeepText;
-    return 0;
+    return refuse(KeepText, Msg::DataWriteFailed, shown);
   }
   ByteWriter writer(buffer.get());
   encodeWorksheet(writer);
@@ -121,10 +119,6 @@ int saveDataFile(const char* name) {
   // a few pages, and a larger difference is not ours to take off the baseline.
   shellState.memoryBaseline -= std::min<int64_t>(openCost, MaxOpenCost);
   if (outcome == WriteOutcome::Written) return 1;
-  if (outcome == WriteOutcome::CreateFailed)
-    reportMessage(Msg::DataSaveOpen);
-  else
-    reportMessage(Msg::DataWriteFailed, shown);
-  shellState.inputState = KeepText;
-  return 0;
+  if (outcome == WriteOutcome::CreateFailed) return refuse(KeepText, Msg::DataSaveOpen);
+  return refuse(KeepText, Msg::DataWriteFailed, shown);
 }

@@ -37,7 +37,9 @@ inline constexpr size_t VariableValueAt = 13;
 inline constexpr size_t MaxDataFileSize = 4u << 20;
 
 // True for the kinds whose operand is a slot or parameter number rather than a number.
-inline bool isIndexKind(char kind) { return kind == 'v' || kind == 'f' || kind == 's'; }
+inline bool isIndexKind(char kind) {
+  return kind == TokenVariable || kind == TokenFunction || kind == TokenParameter;
+}
 
 // True for the token kinds a stored formula or function body can hold.
 inline bool isStoredKind(char kind) {

@@ -10,6 +10,7 @@
 #include "files/datafile_layout.h"
 #include "files/memory.h"
 #include "files/rawfile.h"
+#include "store/internal_functions.h"
 #include "store/messages.h"
 #include "store/state.h"
 
@@ -57,6 +58,7 @@ void releaseStaged() {
   staged.functionCount = 0;
   staged.variableCount = 0;
 }
+const ProcessStateReset stagedReset(releaseStaged);
 
 // Reads the parts of the file after its header into `staged`; false with `why` filled in.
 class WorksheetParser {
@@ -221,13 +223,16 @@ class WorksheetParser {
   bool checkTokens(const Token* tokens, int count, int paramCount) {
     for (int i = 0; i < count; ++i) {
       const Token& t = tokens[i];
-      if (t.kind == 'v' && (t.index < 0 || t.index >= MaxVariables || !staged.variableRead[t.index]))
+      if (t.kind == TokenVariable &&
+          (t.index < 0 || t.index >= MaxVariables || !staged.variableRead[t.index]))
         return damaged("variable token naming no variable");
-      if (t.kind == 'f' && t.index >= 0 && (t.index >= MaxFunctions || !staged.functionRead[t.index]))
+      if (t.kind == TokenFunction && t.index >= 0 &&
+          (t.index >= MaxFunctions || !staged.functionRead[t.index]))
         return damaged("function token naming no function");
-      if (t.kind == 'f' && t.index < -39) return damaged("function token naming no function");
-      if (t.kind == 's' && paramCount < 0) return damaged("parameter token outside a function");
-      if (t.kind == 's' && (t.index < 0 || t.index >= paramCount))
+      if (t.kind == TokenFunction && t.index < -InternalFunctionCount)
+        return damaged("function token naming no function");
+      if (t.kind == TokenParameter && paramCount < 0) return damaged("parameter token outside a function");
+      if (t.kind == TokenParameter && (t.index < 0 || t.index >= paramCount))
         return damaged("parameter token past the parameter list");
     }
     return true;
@@ -267,18 +272,6 @@ void commitStaged() {
   variableCount = staged.variableCount;
 }
 
-// Reports a refused load; only a wrong magic or an old version leave the input state alone.
-int refuse(Msg message, const char* name, const char* reason = nullptr) {
-  if (message == Msg::DataDamaged)
-    reportMessage(message, name, reason);
-  else if (message == Msg::NotDataFile || message == Msg::DataNotFound)
-    reportMessage(message, name);
-  else
-    reportMessage(message);
-  if (message != Msg::NotDataFile && message != Msg::DataOldVersion) shellState.inputState = KeepText;
-  return 0;
-}
-
 }  // namespace
 
 int loadDataFile(const char* name) {
@@ -286,29 +279,34 @@ int loadDataFile(const char* name) {
   int fd = openForReading(name);
   // The display's 100 % is what is free once the file is open, whether it opened or not.
   shellState.memoryBaseline = availableMemoryBytes();
-  if (fd < 0) return refuse(Msg::DataNotFound, shown);
+  if (fd < 0) return refuse(KeepText, Msg::DataNotFound, shown);
 
   std::unique_ptr<uint8_t[]> data;
   size_t size = 0;
   ReadOutcome outcome = readWholeFile(fd, MaxDataFileSize, data, size);
   closeFile(fd);
-  if (outcome == ReadOutcome::NoMemory) return refuse(Msg::ReadInputMemory, shown);
-  if (outcome == ReadOutcome::ReadFailed) return refuse(Msg::DataDamaged, shown, "unreadable");
+  if (outcome == ReadOutcome::NoMemory) return refuse(KeepText, Msg::ReadInputMemory);
+  if (outcome == ReadOutcome::ReadFailed) return refuse(KeepText, Msg::DataDamaged, shown, "unreadable");
   // The magic comes first so that any other kind of file, large ones too, is named as such.
-  if (size < sizeof DataMagic || std::memcmp(data.get(), DataMagic, sizeof DataMagic) != 0)
-    return refuse(Msg::NotDataFile, shown);
-  if (outcome == ReadOutcome::TooLarge) return refuse(Msg::DataDamaged, shown, "far too large");
-  if (size < sizeof DataMagic + VersionTextLen) return refuse(Msg::DataDamaged, shown, "truncated");
-  if (parseVersionText(data.get() + sizeof DataMagic) < OldestReadableVersion)
-    return refuse(Msg::DataOldVersion, shown);
+  // A foreign or old file leaves inputState as it was.
+  if (size < sizeof DataMagic || std::memcmp(data.get(), DataMagic, sizeof DataMagic) != 0) {
+    reportMessage(Msg::NotDataFile, shown);
+    return 0;
+  }
+  if (outcome == ReadOutcome::TooLarge) return refuse(KeepText, Msg::DataDamaged, shown, "far too large");
+  if (size < sizeof DataMagic + VersionTextLen) return refuse(KeepText, Msg::DataDamaged, shown, "truncated");
+  if (parseVersionText(data.get() + sizeof DataMagic) < OldestReadableVersion) {
+    reportMessage(Msg::DataOldVersion);
+    return 0;
+  }
 
   // The staging worksheet is empty here: every load empties it again before it returns.
   Refusal why;
   bool sound = WorksheetParser(data.get(), size, why).parse();
   if (!sound) {
     releaseStaged();
-    if (why.outOfMemory) return refuse(why.memoryMessage, shown);
-    return refuse(Msg::DataDamaged, shown, why.reason);
+    if (why.outOfMemory) return refuse(KeepText, why.memoryMessage);
+    return refuse(KeepText, Msg::DataDamaged, shown, why.reason);
   }
   commitStaged();
   releaseStaged();

@@ -75,7 +75,7 @@ int printReport(const char* name) {
   if (ok) ok = std::fwrite(text.data(), 1, text.size(), device) == text.size();
   if (device && std::fclose(device) != 0) ok = false;
   if (!ok) {
-    reportMessage(Msg::ReportWriteFailed, name);
+    reportMessage(Msg::ReportWriteFailed, name);  // F10 has already kept the typed text
     return 0;
   }
   return 1;

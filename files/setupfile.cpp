@@ -25,9 +25,7 @@ void encodeSettings(ByteWriter& w, const Settings& s) {
   w.i16(s.iterations);
   w.f64(s.solvedif);
   w.i16(0);
-  for (int16_t colour : {s.clrformf, s.clrformb, s.clrfuncf, s.clrfuncb, s.clrvarif, s.clrvarib,
-                         s.clrmessf, s.clrmessb, s.clrinpuf, s.clrinpub, s.clrboard})
-    w.i16(colour);
+  for (const ColourOption& c : ColourOptions) w.i16(s.*c.field);
 }
 
 // Decodes the fields after the header of a complete setup file into `s`.
@@ -38,10 +36,7 @@ void decodeSettings(ByteReader& r, Settings& s) {
   s.iterations = r.i16();
   s.solvedif = r.f64();
   r.i16();
-  for (int16_t* colour : {&s.clrformf, &s.clrformb, &s.clrfuncf, &s.clrfuncb, &s.clrvarif,
-                          &s.clrvarib, &s.clrmessf, &s.clrmessb, &s.clrinpuf, &s.clrinpub,
-                          &s.clrboard})
-    *colour = r.i16();
+  for (const ColourOption& c : ColourOptions) s.*c.field = r.i16();
 }
 
 }  // namespace
@@ -54,10 +49,8 @@ int saveSetupFile(const char* name) {
   int64_t openCost = 0;
   WriteOutcome outcome = replaceFile(name, bytes, w.size(), openCost);
   if (outcome == WriteOutcome::Written) return 1;
-  reportMessage(outcome == WriteOutcome::CreateFailed ? Msg::SetupSaveOpen : Msg::SetupWriteFailed,
-                shown);
-  shellState.inputState = KeepText;
-  return 0;
+  Msg id = outcome == WriteOutcome::CreateFailed ? Msg::SetupSaveOpen : Msg::SetupWriteFailed;
+  return refuse(KeepText, id, shown);
 }
 
 int loadSetupFile(const char* name) {
@@ -66,30 +59,18 @@ int loadSetupFile(const char* name) {
     return 1;
   }
   int fd = openForReading(name);
-  if (fd < 0) {
-    reportMessage(Msg::SetupLoadOpen, name);
-    shellState.inputState = KeepText;
-    return 0;
-  }
+  if (fd < 0) return refuse(KeepText, Msg::SetupLoadOpen, name);
   uint8_t bytes[SetupFileSize];
   long size = readUpTo(fd, bytes, sizeof bytes);
   closeFile(fd);
-  if (size < 0) {
-    reportMessage(Msg::SetupLoadOpen, name);
-    shellState.inputState = KeepText;
-    return 0;
-  }
+  if (size < 0) return refuse(KeepText, Msg::SetupLoadOpen, name);
   if (size < static_cast<long>(sizeof SetupMagic) ||
       std::memcmp(bytes, SetupMagic, sizeof SetupMagic) != 0) {
-    reportMessage(Msg::NotSetupFile);
+    reportMessage(Msg::NotSetupFile);  // a foreign or old file leaves inputState as it was
     return 0;
   }
   // A short file would leave some options cut in the middle, so none is taken from it.
-  if (size < static_cast<long>(SetupFileSize)) {
-    reportMessage(Msg::SetupTooShort, name);
-    shellState.inputState = KeepText;
-    return 0;
-  }
+  if (size < static_cast<long>(SetupFileSize)) return refuse(KeepText, Msg::SetupTooShort, name);
   if (parseVersionText(bytes + sizeof SetupMagic) < OldestReadableVersion) {
     reportMessage(Msg::SetupOldVersion);
     return 0;

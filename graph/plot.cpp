@@ -29,6 +29,14 @@ double Y[4][MaxPlotColumns];
 enum class Join : uint8_t { Gap, Start, Line };
 Join joins[4][MaxPlotColumns];
 
+// Part of resetProcessState: no samples kept from an earlier plot.
+void resetSamples() {
+  for (double& x : X) x = 0;
+  for (auto& row : Y)
+    for (double& y : row) y = 0;
+}
+const ProcessStateReset samplesReset(resetSamples);
+
 // The message line is not on screen while the graphics screen is: what the evaluator would
 // report there is dropped, and the sample counts as failed all the same.
 int dropMessage(int, int, const char*) { return KeyEnter; }
@@ -49,10 +57,7 @@ struct Plot {
 // Evaluates function `slot` at x into y; false when the evaluation fails.
 bool sample(int slot, double x, double& y) {
   double values[MaxParams] = {x};
-  int16_t keep = shellState.inputState;  // an early stop would keep the command's text
-  bool ok = evaluateFunctionBody(slot, values, y);
-  shellState.inputState = keep;
-  return ok;
+  return evaluateFunctionBody(slot, values, y);  // called under the pass's silent guard
 }
 
 // Whether a pole lies between two samples of opposite sign: the function then fails at the
@@ -72,8 +77,7 @@ void sampleAll(Plot& p) {
   double dx = (graphSettings.xMax - graphSettings.xMin) / (p.width - 1);
   p.minimum = DBL_MAX;
   p.maximum = -DBL_MAX;
-  MessageSink previous = messageSink();
-  setMessageSink(dropMessage);
+  SilentEvaluation silent(dropMessage);  // an early stop would also keep the command's text
   for (int i = 0; i < p.width; ++i) {
     X[i] = i * dx + graphSettings.xMin;
     for (int j = 0; j < p.n; ++j) {
@@ -93,7 +97,6 @@ void sampleAll(Plot& p) {
       if (y > p.maximum) p.maximum = y;
     }
   }
-  setMessageSink(previous);
 }
 
 // Doubles (key Z) or halves (key z) both ranges about their centres. A step that would

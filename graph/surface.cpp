@@ -2,9 +2,14 @@
 #include "graph/surface.h"
 
 #include "graph/recording_surface.h"
+#include "store/state.h"
 
 namespace {
 GraphSurface* current = nullptr;
+
+// Part of resetProcessState: no surface installed.
+void resetGraphSurface() { current = nullptr; }
+const ProcessStateReset graphSurfaceReset(resetGraphSurface);
 }  // namespace
 
 GraphSurface& graphSurface() {

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "eval/calculus.h"
 #include "mathlib/distributions.h"
 #include "mathlib/financial.h"
 #include "mathlib/math_error.h"
@@ -12,77 +11,58 @@
 
 namespace {
 constexpr double PiForAngles = 3.14159265358979323846;
-
-// The 1-based function number that der and intg take, truncated like every whole number.
-bool functionNumber(double x, int& out) {
-  int16_t v;
-  if (!truncateToInt16(x, v)) {
-    setMathError();
-    return false;
-  }
-  out = v;
-  return true;
-}
 }  // namespace
 
 double computeInternalFunction(int number, const double* a) {
   double x = a[0];
   switch (number) {
-    case 1: return std::log10(x);
-    case 2: return std::log(x);
-    case 3: return std::exp(x);
-    case 4: return loanPayment(a[0], a[1], a[2]);
-    case 5: return presentValue(a[0], a[1], a[2]);
-    case 6: return futureValue(a[0], a[1], a[2]);
-    case 7: return std::sin(x);
-    case 8: return std::asin(x);
-    case 9: return std::cos(x);
-    case 10: return std::acos(x);
-    case 11: return std::tan(x);
-    case 12: return std::atan(x);
-    case 13: return (PiForAngles * x) / 180;
-    case 14: return (180 * x) / PiForAngles;
-    case 15: return std::sinh(x);
-    case 16: return std::log(std::sqrt(x * x + 1) + x);
-    case 17: return std::cosh(x);
-    case 18: return std::log(std::sqrt(x * x - 1) + x);
-    case 19: return std::tanh(x);
-    case 20: return std::log((1 + x) / (1 - x)) / 2;
-    case 21: return std::sqrt(x);
-    case 22: return factorial(x);
-    case 23: return permutations(a[0], a[1]);
-    case 24: return combinations(a[0], a[1]);
-    case 25: return errorFunction(x);
-    case 26: return std::exp(logGamma(x));
-    case 27:
+    case InternalLog: return std::log10(x);
+    case InternalLn: return std::log(x);
+    case InternalExp: return std::exp(x);
+    case InternalPmt: return loanPayment(a[0], a[1], a[2]);
+    case InternalPv: return presentValue(a[0], a[1], a[2]);
+    case InternalFv: return futureValue(a[0], a[1], a[2]);
+    case InternalSin: return std::sin(x);
+    case InternalAsin: return std::asin(x);
+    case InternalCos: return std::cos(x);
+    case InternalAcos: return std::acos(x);
+    case InternalTan: return std::tan(x);
+    case InternalAtan: return std::atan(x);
+    case InternalRad: return (PiForAngles * x) / 180;
+    case InternalDeg: return (180 * x) / PiForAngles;
+    case InternalSinh: return std::sinh(x);
+    case InternalAsinh: return std::log(std::sqrt(x * x + 1) + x);
+    case InternalCosh: return std::cosh(x);
+    case InternalAcosh: return std::log(std::sqrt(x * x - 1) + x);
+    case InternalTanh: return std::tanh(x);
+    case InternalAtanh: return std::log((1 + x) / (1 - x)) / 2;
+    case InternalSqrt: return std::sqrt(x);
+    case InternalFact: return factorial(x);
+    case InternalPerm: return permutations(a[0], a[1]);
+    case InternalComb: return combinations(a[0], a[1]);
+    case InternalErf: return errorFunction(x);
+    case InternalGamma: return std::exp(logGamma(x));
+    case InternalNorm:
       if (a[2] == 0) {
         setMathError();
         return 0.0;
       }
       return normalCdf((a[0] - a[1]) / a[2]);
-    case 28: return normalQuantile(a[0]) * a[2] + a[1];
-    case 29: return chi(a[0], a[1]);
-    case 30: return ichi(a[0], a[1]);
-    case 31: return fdis(a[0], a[1], a[2]);
-    case 32: return ifdis(a[0], a[1], a[2]);
-    case 33: return tdis(a[0], a[1]);
-    case 34: return itdis(a[0], a[1]);
-    case 35: return std::fabs(x);
-    case 36: {
+    case InternalInorm: return normalQuantile(a[0]) * a[2] + a[1];
+    case InternalChi: return chi(a[0], a[1]);
+    case InternalIchi: return ichi(a[0], a[1]);
+    case InternalFdis: return fdis(a[0], a[1], a[2]);
+    case InternalIfdis: return ifdis(a[0], a[1], a[2]);
+    case InternalTdis: return tdis(a[0], a[1]);
+    case InternalItdis: return itdis(a[0], a[1]);
+    case InternalAbs: return std::fabs(x);
+    case InternalInt: {
       int16_t v;
       if (!truncateToInt16(x, v)) {
         setMathError();
         return 0.0;
       }
       return v;
-    }
-    case 37: {
-      int k;
-      return functionNumber(a[0], k) ? numericDerivative(k, a[1]) : 0.0;
-    }
-    case 38: {
-      int k;
-      return functionNumber(a[0], k) ? numericIntegral(k, a[1], a[2]) : 0.0;
     }
   }
   setMathError();

@@ -2,12 +2,12 @@
 #pragma once
 #include <string_view>
 
-inline constexpr int InternalFunctionCount = 39;
-inline constexpr int InternalIf = 39;
-inline constexpr int InternalDer = 37;
-inline constexpr int InternalIntg = 38;
+#include "mathlib/internal_rows.h"
+
+inline constexpr int InternalFunctionCount = InternalEnd - 1;
 
 struct InternalFunction {
+  InternalNumber number;  // its position from 1
   const char* name;
   const char* hint;   // argument hint shown on the list screen, blanks included
   const char* count;  // number of arguments as one decimal digit

@@ -1,6 +1,7 @@
 // The message table and reportMessage, which formats a message and hands it to the front end.
 #include "store/messages.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstdio>
@@ -81,6 +82,10 @@ constexpr std::array<MessageEntry, static_cast<size_t>(Msg::Count)> messageTable
     {587, "Error: Integrate could not perform calculation."},    // intg: a body evaluation failed
     {595, "Not quitting: the worksheet was not saved. Save elsewhere or leave with nosave."},
 }};
+// A value of Msg without its row would get an empty one here: no number and no text.
+static_assert(std::all_of(messageTable.begin(), messageTable.end(),
+                          [](const MessageEntry& e) { return e.number > 0 && e.text != nullptr; }),
+              "messageTable needs one row for every value of Msg, in the order of the enum");
 
 // Writes the message like a batch run does and answers "y".
 int defaultSink(int number, int formulaNumber, const char* text) {
@@ -90,6 +95,10 @@ int defaultSink(int number, int formulaNumber, const char* text) {
 
 MessageSink currentSink = defaultSink;
 
+// Part of resetProcessState: messages go to the default sink again.
+void resetMessageSink() { currentSink = defaultSink; }
+const ProcessStateReset messageSinkReset(resetMessageSink);
+
 }  // namespace
 
 const MessageEntry& messageEntry(Msg id) { return messageTable[static_cast<size_t>(id)]; }
@@ -98,15 +107,42 @@ void setMessageSink(MessageSink sink) { currentSink = sink ? sink : defaultSink;
 
 MessageSink messageSink() { return currentSink; }
 
-int reportMessage(Msg id, ...) {
+namespace {
+// Formats message `id` with `args` and hands it to the sink; returns the answering key.
+int showMessage(Msg id, va_list args) {
   const MessageEntry& entry = messageEntry(id);
   char text[512];
-  va_list args;
-  va_start(args, id);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
   std::vsnprintf(text, sizeof text, entry.text, args);
 #pragma GCC diagnostic pop
-  va_end(args);
   return currentSink(entry.number, shellState.currentFormula + 1, text);
+}
+}  // namespace
+
+int reportMessage(Msg id, ...) {
+  va_list args;
+  va_start(args, id);
+  int key = showMessage(id, args);
+  va_end(args);
+  return key;
+}
+
+int refuse(InputState state, Msg id, ...) {
+  va_list args;
+  va_start(args, id);
+  showMessage(id, args);
+  va_end(args);
+  shellState.inputState = state;
+  return 0;
+}
+
+SilentEvaluation::SilentEvaluation(MessageSink sink)
+    : previousSink(currentSink), previousState(shellState.inputState) {
+  setMessageSink(sink);
+}
+
+SilentEvaluation::~SilentEvaluation() {
+  currentSink = previousSink;
+  shellState.inputState = previousState;
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "store/state.h"
+
 // One entry per message text; messageTable in messages.cpp must stay in step with this enum.
 enum class Msg : int {
   HorizontalScroll,
@@ -94,4 +96,24 @@ void setMessageSink(MessageSink sink);
 MessageSink messageSink();
 
 // Shows message `id` formatted with the values that its text needs and returns the answering key.
+// Messages that leave inputState as it was go out through this call, each with a word on why.
 int reportMessage(Msg id, ...);
+
+// Shows message `id` like reportMessage, then sets inputState to `state`. Returns 0, the
+// failure result, so that an operation answering 1/0 can end with `return refuse(...)`.
+int refuse(InputState state, Msg id, ...);
+
+// While it lives, every message goes to `sink` instead of the front end, and at its end
+// inputState is what it was at its start: for evaluations whose failures the caller counts
+// itself, where an early stop must neither show nor keep the typed text.
+class SilentEvaluation {
+ public:
+  explicit SilentEvaluation(MessageSink sink);
+  ~SilentEvaluation();
+  SilentEvaluation(const SilentEvaluation&) = delete;
+  SilentEvaluation& operator=(const SilentEvaluation&) = delete;
+
+ private:
+  MessageSink previousSink;
+  int16_t previousState;
+};

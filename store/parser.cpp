@@ -36,33 +36,27 @@ Token makeToken(char kind, double value = 0.0) {
   return t;
 }
 
-void refuse(Msg id) {
-  reportMessage(id);
-  shellState.inputState = KeepText;
-}
-
 // Stores the formula line whose tokens are in workTokens; eq is the last "=" position.
 void storeFormula(std::string_view line, int n, int eq) {
   if (lastFormula >= MaxFormulas - 1) {
-    refuse(Msg::TooManyFormulas);
+    refuse(KeepText, Msg::TooManyFormulas);
     return;
   }
   int slot = appendFormula();
   Formula& f = FormulaTable[slot];
   int refs = 0;
   for (int j = 0; j < n; ++j) {
-    if (workTokens[j].kind != 'v') continue;
+    if (workTokens[j].kind != TokenVariable) continue;
     ++refs;
     int v = useVariable(nameOf(workNames[j]));
     if (v < 0) {
-      reportMessage(Msg::TooManyVariables);
-      shellState.inputState = DropNewFormula;
+      refuse(DropNewFormula, Msg::TooManyVariables);
       return;
     }
     workTokens[j].index = static_cast<int16_t>(v);
   }
   f.targetVariable = -1;
-  if (eq == 1 && workTokens[0].kind == 'v') {
+  if (eq == 1 && workTokens[0].kind == TokenVariable) {
     f.targetVariable = workTokens[0].index;
     --refs;
   } else {
@@ -73,8 +67,7 @@ void storeFormula(std::string_view line, int n, int eq) {
   f.tokenCount = static_cast<int16_t>(count);
   if (count == 0 || !makeHeapText(f.inputText, line) ||
       !makeHeapTokens(f.tokens, workTokens.data() + eq + 1, count)) {
-    reportMessage(Msg::EquationMemory);
-    shellState.inputState = DropNewFormula;
+    refuse(DropNewFormula, Msg::EquationMemory);
   }
 }
 
@@ -83,13 +76,13 @@ void storeFunction(std::string_view line, int n, int eq, int replaceSlot) {
   shellState.functionsDirty = 1;
   int slot = replaceSlot >= 0 ? replaceSlot : firstFreeFunction();
   if (slot < 0) {
-    refuse(Msg::TooManyFunctions);
+    refuse(KeepText, Msg::TooManyFunctions);
     return;
   }
   std::array<NameField, MaxParams> params{};
   int paramCount = 0;
   int j = 2;
-  while (j < n && workTokens[j].kind == 'v') {
+  while (j < n && workTokens[j].kind == TokenVariable) {
     if (paramCount < MaxParams) params[paramCount] = workNames[j];
     ++paramCount;
     ++j;
@@ -100,32 +93,31 @@ void storeFunction(std::string_view line, int n, int eq, int replaceSlot) {
     break;
   }
   if (paramCount > MaxParams) {
-    refuse(Msg::FunctionFormat);
+    refuse(KeepText, Msg::FunctionFormat);
     return;
   }
   bool closed = j < n && workTokens[j].kind == ')';
   if (!closed && !(j + 1 < n && workTokens[j + 1].kind == '=')) {
-    refuse(Msg::FunctionFormat);
+    refuse(KeepText, Msg::FunctionFormat);
     return;
   }
   for (int k = j + 1; k < n; ++k) {
-    if (workTokens[k].kind != 'v') continue;
+    if (workTokens[k].kind != TokenVariable) continue;
     int found = -1;
     for (int p = 0; p < paramCount && found < 0; ++p)
       if (nameOf(params[p]) == nameOf(workNames[k])) found = p;
     if (found < 0) {
-      reportMessage(Msg::UndeclaredParam, workNames[k].data());
-      shellState.inputState = KeepText;
+      refuse(KeepText, Msg::UndeclaredParam, workNames[k].data());
       return;
     }
-    workTokens[k].kind = 's';
+    workTokens[k].kind = TokenParameter;
     workTokens[k].index = static_cast<int16_t>(found);
   }
   int count = n - eq - 1;
   HeapTokens body;
   HeapText text;
   if (!makeHeapTokens(body, workTokens.data() + eq + 1, count) || !makeHeapText(text, line)) {
-    refuse(Msg::FunctionMemory);
+    refuse(KeepText, Msg::FunctionMemory);
     return;
   }
   CustomFunction& f = FunctionTable[slot];
@@ -152,7 +144,7 @@ int tokenizeLine(std::string_view line, int& depth) {
     while (i < line.size() && isBlank(line[i])) ++i;
     if (i >= line.size()) {
       if (n == 0) {
-        refuse(Msg::UnknownSymbol);
+        refuse(KeepText, Msg::UnknownSymbol);
         return -1;
       }
       return n;
@@ -166,22 +158,22 @@ int tokenizeLine(std::string_view line, int& depth) {
         if (i < line.size() && (line[i] == '-' || line[i] == '+')) ++i;
         while (i < line.size() && isIn(NumberChars, line[i])) ++i;
       }
-      workTokens[n++] = makeToken('n', decimalValue(line.substr(start, i - start)));
+      workTokens[n++] = makeToken(TokenNumber, decimalValue(line.substr(start, i - start)));
     } else if (isIn(NameStartChars, c)) {
       size_t start = i;
       while (i < line.size() && isIn(NameChars, line[i])) ++i;
       setName(workNames[n], line.substr(start, i - start));
       if (nameOf(workNames[n]) == "PI")
-        workTokens[n++] = makeToken('n', Pi);
+        workTokens[n++] = makeToken(TokenNumber, Pi);
       else
-        workTokens[n++] = makeToken('v');
+        workTokens[n++] = makeToken(TokenVariable);
     } else if (isIn(OperatorChars, c)) {
       while (i < line.size() && isIn(OperatorChars, line[i]) && n < MaxTokens) {
         char a = line[i];
         char b = i + 1 < line.size() ? line[i + 1] : '\0';
         char kind = a;
         if (b == '=' && (a == '=' || a == '!' || a == '>' || a == '<')) {
-          kind = a == '=' ? 'E' : a == '!' ? 'N' : a == '>' ? 'G' : 'L';
+          kind = a == '=' ? TokenEqual : a == '!' ? TokenNotEqual : a == '>' ? TokenGreaterEqual : TokenLessEqual;
           ++i;
         } else if (a == '[') {
           kind = '(';
@@ -194,7 +186,7 @@ int tokenizeLine(std::string_view line, int& depth) {
         workTokens[n++] = makeToken(kind);
       }
     } else {
-      refuse(Msg::UnknownSymbol);
+      refuse(KeepText, Msg::UnknownSymbol);
       return -1;
     }
   }
@@ -207,7 +199,7 @@ void parseInputLine(std::string_view line) {
   int n = tokenizeLine(line, depth);
   if (n < 0) return;
   if (depth != 0) {
-    refuse(Msg::UnbalancedParens);
+    refuse(KeepText, Msg::UnbalancedParens);
     return;
   }
   int eq = -1;
@@ -216,8 +208,8 @@ void parseInputLine(std::string_view line) {
 
   int replaceSlot = -1;
   for (int i = 0; i < n - 2; ++i) {
-    if (workTokens[i].kind != 'v' || workTokens[i + 1].kind != '(') continue;
-    workTokens[i].kind = 'f';
+    if (workTokens[i].kind != TokenVariable || workTokens[i + 1].kind != '(') continue;
+    workTokens[i].kind = TokenFunction;
     bool head = i == 0 && eq >= 3;
     std::string_view name = nameOf(workNames[i]);
     int k = findFunction(name);
@@ -226,29 +218,27 @@ void parseInputLine(std::string_view line) {
         workTokens[i].index = static_cast<int16_t>(k);
         continue;
       }
-      if (reportMessage(Msg::ReplaceFunction, workNames[i].data()) != 'y') {
+      if (reportMessage(Msg::ReplaceFunction, workNames[i].data()) != 'y') {  // a question
         shellState.inputState = KeepText;
         return;
       }
       replaceSlot = k;
     } else if (int m = findInternalFunction(name); m > 0) {
       if (head) {
-        reportMessage(Msg::ReservedName, workNames[i].data());
-        shellState.inputState = KeepText;
+        refuse(KeepText, Msg::ReservedName, workNames[i].data());
         return;
       }
       workTokens[i].index = static_cast<int16_t>(-m);
     } else if (!head) {
-      reportMessage(Msg::ParserFunctionNotFound, workNames[i].data());
-      shellState.inputState = KeepText;
+      refuse(KeepText, Msg::ParserFunctionNotFound, workNames[i].data());
       return;
     }
   }
 
   if (eq == -1 || eq == 1)
     storeFormula(line, n, eq);
-  else if (workTokens[0].kind == 'f' && eq > 2)
+  else if (workTokens[0].kind == TokenFunction && eq > 2)
     storeFunction(line, n, eq, replaceSlot);
   else
-    refuse(Msg::EqualSignPlacement);
+    refuse(KeepText, Msg::EqualSignPlacement);
 }

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "eval/evaluator.h"
 #include "store/internal_functions.h"
 #include "store/messages.h"
 #include "store/state.h"
@@ -53,10 +52,6 @@ void formatVariableEntry(char* out, size_t capacity, const Variable& v) {
   }
 }
 
-void formatResultText(int slot) {
-  formatResultTokens(slot, workTokens.data(), lastTokenCount, evaluationStoppedEarly());
-}
-
 void formatResultTokens(int slot, const Token* tokens, int count, bool stoppedEarly) {
   Formula& f = FormulaTable[slot];
   char text[MaxResultText + 1] = "";
@@ -72,28 +67,27 @@ void formatResultTokens(int slot, const Token* tokens, int count, bool stoppedEa
       const Token& t = tokens[i];
       char kind[2] = {t.kind, '\0'};
       switch (t.kind) {
-        case 'v':
+        case TokenVariable:
           if (t.index >= 0 && t.index < MaxVariables) append(text, sizeof text, VariableTable[t.index].name.data());
           break;
-        case 'f':
+        case TokenFunction:
           if (t.index >= 0 && t.index < MaxFunctions)
             append(text, sizeof text, FunctionTable[t.index].name.data());
           else if (t.index < 0 && -t.index <= InternalFunctionCount)
             append(text, sizeof text, internalFunction(-t.index).name);
           break;
-        case 'n': formatNumber(text, sizeof text, t.value, false); break;
-        case 'e': append(text, sizeof text, "!Error!"); break;
-        case 'E': append(text, sizeof text, "=="); break;
-        case 'G': append(text, sizeof text, ">="); break;
-        case 'L': append(text, sizeof text, "<="); break;
-        case 'N': append(text, sizeof text, "!="); break;
+        case TokenNumber: formatNumber(text, sizeof text, t.value, false); break;
+        case TokenError: append(text, sizeof text, "!Error!"); break;
+        case TokenEqual: append(text, sizeof text, "=="); break;
+        case TokenGreaterEqual: append(text, sizeof text, ">="); break;
+        case TokenLessEqual: append(text, sizeof text, "<="); break;
+        case TokenNotEqual: append(text, sizeof text, "!="); break;
         default: append(text, sizeof text, kind); break;
       }
     }
   }
   f.resultText.reset();
   if (!makeHeapText(f.resultText, text)) {
-    reportMessage(Msg::OutputMemory);
-    shellState.inputState = KeepText;
+    refuse(KeepText, Msg::OutputMemory);
   }
 }

@@ -11,8 +11,6 @@ void formatNumber(char* text, size_t capacity, double number, bool padded);
 // right-aligned in 10 columns, a colon, then the padded value or "--(unknown)--".
 struct Variable;
 void formatVariableEntry(char* out, size_t capacity, const Variable& v);
-// Makes the resultText of formula `slot` from what the evaluation left in workTokens.
-void formatResultText(int slot);
 // Makes the resultText of formula `slot` from `count` reduced tokens kept from its evaluation;
 // `stoppedEarly` says the evaluation ended in an early stop.
 struct Token;

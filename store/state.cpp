@@ -1,5 +1,15 @@
-// The option and shell records with their start values.
+// The option and shell records with their start values, and the reset of the whole process.
 #include "store/state.h"
+
+#include <cstdlib>
+
+// Each status line is taken by exactly one colour option.
+static_assert([] {
+  std::array<int, ColourOptions.size()> taken{};
+  for (const ColourOption& c : ColourOptions)
+    if (c.statusLine < 0 || c.statusLine >= static_cast<int>(taken.size()) || taken[c.statusLine]++) return false;
+  return true;
+}());
 
 Settings settings;
 ShellState shellState;
@@ -28,11 +38,19 @@ void updateFormulaAttribute() {
   formulaAttribute = static_cast<int16_t>(settings.clrformf + 16 * settings.clrformb);
 }
 
-void resetProcessState() {
+namespace {
+// Room for every file that registers a part; constant-initialized, so registrations made
+// while other files are being initialized always find it ready.
+constexpr int MaxResetParts = 64;
+std::array<void (*)(), MaxResetParts> resetParts{};
+int resetPartCount = 0;
+
+// The options, `intgnum` included, and the shell record.
+void resetOptionsAndShell() {
   setDefaultSettings(settings);
   settings.intgnum = 50;
   shellState = ShellState{};
-  shellState.paneMode = 3;
+  shellState.paneMode = PaneBoth;
   shellState.functionTop = 1;
   shellState.variableTop = 1;
   shellState.functionsDirty = 1;
@@ -40,10 +58,19 @@ void resetProcessState() {
   shellState.inputState = Normal;
   updateFormulaAttribute();
 }
+const ProcessStateReset optionsAndShellReset(resetOptionsAndShell);
 
-namespace {
 // Gives the records their start values before main runs, so every user sees defaults.
 struct StartValues {
-  StartValues() { resetProcessState(); }
+  StartValues() { resetOptionsAndShell(); }
 } startValues;
 }  // namespace
+
+ProcessStateReset::ProcessStateReset(void (*reset)()) {
+  if (resetPartCount == MaxResetParts) std::abort();  // a part left out would leak between sheets
+  resetParts[resetPartCount++] = reset;
+}
+
+void resetProcessState() {
+  for (int i = 0; i < resetPartCount; ++i) resetParts[i]();
+}

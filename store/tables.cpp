@@ -16,6 +16,21 @@ int16_t variableCount = 0;
 std::array<Token, MaxTokens> workTokens;
 std::array<NameField, MaxTokens> workNames;
 
+namespace {
+// Part of resetProcessState: every record empty as at start, its blocks released.
+void resetTables() {
+  for (auto& f : FormulaTable) f = Formula{};
+  for (auto& f : FunctionTable) f = CustomFunction{};
+  for (auto& v : VariableTable) v = Variable{};
+  lastFormula = -1;
+  functionCount = 0;
+  variableCount = 0;
+  workTokens.fill(Token{});
+  workNames.fill(NameField{});
+}
+const ProcessStateReset tablesReset(resetTables);
+}  // namespace
+
 void setName(NameField& field, std::string_view name) {
   field.fill('\0');
   size_t n = std::min<size_t>(name.size(), MaxNameLen);

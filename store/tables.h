@@ -21,8 +21,21 @@ void setName(NameField& field, std::string_view name);
 // The text of a name field.
 inline std::string_view nameOf(const NameField& field) { return std::string_view(field.data()); }
 
-// One element of a formula or function body. `index` is used by 'v', 'f' and 's' tokens,
-// `value` by 'n' tokens; operator tokens carry 0.0.
+// Token kinds. The byte is written into the data file as it is, so these values never
+// change. Every other kind is the character of its operator or mark as typed: + - * / ^ %
+// & | # ! < > ( ) , = { }, "[" and "]" being read as "(" and ")".
+inline constexpr char TokenNumber = 'n';
+inline constexpr char TokenVariable = 'v';
+inline constexpr char TokenFunction = 'f';      // a call; index >= 0 custom slot, < 0 internal row
+inline constexpr char TokenParameter = 's';     // a parameter in a function body
+inline constexpr char TokenError = 'e';         // what a failed step leaves
+inline constexpr char TokenEqual = 'E';         // ==
+inline constexpr char TokenNotEqual = 'N';      // !=
+inline constexpr char TokenGreaterEqual = 'G';  // >=
+inline constexpr char TokenLessEqual = 'L';     // <=
+
+// One element of a formula or function body. `index` is used by variable, function and
+// parameter tokens, `value` by number tokens; operator tokens carry 0.0.
 struct Token {
   double value;
   int16_t index;
@@ -75,7 +88,7 @@ extern int16_t variableCount;
 
 // The tokens of the line being parsed or the expression being evaluated at top level.
 extern std::array<Token, MaxTokens> workTokens;
-// Names of the 'v' and 'f' tokens of the line being parsed, by token position.
+// Names of the variable and function tokens of the line being parsed, by token position.
 extern std::array<NameField, MaxTokens> workNames;
 
 // Empties the worksheet and releases every block it owns.

@@ -18,6 +18,13 @@ namespace {
 
 ShellHooks hooks;
 
+// Part of resetProcessState: no front end hooks, and the run not ending.
+void resetCommands() {
+  hooks = ShellHooks{};
+  programEnding = false;
+}
+const ProcessStateReset commandsReset(resetCommands);
+
 void call(void (*hook)()) {
   if (hook) hook();
 }
@@ -102,7 +109,8 @@ void markCalledFunctions() {
   for (auto& fn : FunctionTable) fn.inUse = 0;
   auto markTokens = [](const Token* t, int n) {
     for (int i = 0; i < n; ++i)
-      if (t[i].kind == 'f' && t[i].index >= 0 && t[i].index < MaxFunctions) FunctionTable[t[i].index].inUse = 1;
+      if (t[i].kind == TokenFunction && t[i].index >= 0 && t[i].index < MaxFunctions)
+        FunctionTable[t[i].index].inUse = 1;
   };
   for (int i = 0; i <= lastFormula; ++i)
     if (FormulaTable[i].active) markTokens(FormulaTable[i].tokens.get(), FormulaTable[i].tokenCount);
@@ -124,6 +132,8 @@ void deleteFunctions(std::string_view line) {
       releaseFunction(FunctionTable[n]);
       --functionCount;
     } else if (used) {
+      // Refused numbers, like the names of erase and clear, leave inputState Normal: the
+      // rest of the list is still carried out and the worksheet recalculated.
       reportMessage(Msg::FunctionStillActive, clampToInt(n + 1));
     } else {
       reportMessage(Msg::FunctionNotFound, clampToInt(n + 1));
@@ -140,7 +150,7 @@ void markVariables(bool dependentOnly) {
     if (f.targetVariable >= 0 && (!dependentOnly || f.refCount > 0)) VariableTable[f.targetVariable].inUse = 1;
     if (dependentOnly) continue;
     for (int j = 0; j < f.tokenCount; ++j)
-      if (f.tokens[j].kind == 'v' && f.tokens[j].index >= 0) VariableTable[f.tokens[j].index].inUse = 1;
+      if (f.tokens[j].kind == TokenVariable && f.tokens[j].index >= 0) VariableTable[f.tokens[j].index].inUse = 1;
   }
 }
 
@@ -208,19 +218,14 @@ void afterSettingsLoad() {
 }
 
 void setColour(std::string_view line) {
-  static constexpr const char* words[] = {"clrformf", "clrformb", "clrfuncf", "clrfuncb", "clrvarif", "clrvarib",
-                                          "clrmessf", "clrmessb", "clrinpuf", "clrinpub", "clrboard"};
-  int16_t* fields[] = {&settings.clrformf, &settings.clrformb, &settings.clrfuncf, &settings.clrfuncb,
-                       &settings.clrvarif, &settings.clrvarib, &settings.clrmessf, &settings.clrmessb,
-                       &settings.clrinpuf, &settings.clrinpub, &settings.clrboard};
   int16_t value = 0;
   if (line.size() >= 10) {
     PieceText rest(line.substr(9));
     value = clampToInt16(readWholeNumber(rest.text));
   }
-  for (size_t i = 0; i < std::size(words); ++i) {
-    if (line.substr(0, 8) == words[i]) {
-      *fields[i] = value;
+  for (const ColourOption& c : ColourOptions) {
+    if (line.substr(0, 8) == c.word) {
+      settings.*c.field = value;
       break;
     }
   }
@@ -243,96 +248,131 @@ long long readWholeNumber(const char* s) {
   return negative ? -v : v;
 }
 
+namespace {
+
+// What a command's handler is given: the whole line, the size of its buffer, and the text
+// that follows the command word.
+struct CommandLine {
+  char* line;
+  size_t capacity;
+  const char* argument;
+};
+
+struct Command {
+  std::string_view word;
+  void (*run)(const CommandLine& c);
+};
+
+// "copy ": the input text of formula n onto the input line.
+void copyFormula(const CommandLine& c) {
+  if (!hooks.hasInputLine) return;
+  long long n = readWholeNumber(c.argument);
+  bool used = n >= 1 && n <= lastFormula + 1;
+  copyToInputLine(c.line, c.capacity, used ? FormulaTable[n - 1].inputText.get() : "");
+}
+
+// "fcopy ": the definition of function n onto the input line.
+void copyFunction(const CommandLine& c) {
+  if (!hooks.hasInputLine) return;
+  long long n = readWholeNumber(c.argument);
+  bool used = n >= 1 && n <= MaxFunctions && FunctionTable[n - 1].name[0] != '\0';
+  copyToInputLine(c.line, c.capacity, used ? FunctionTable[n - 1].definitionText.get() : "");
+}
+
+// "demo": plays a demonstration script where the front end has a player.
+void startDemo(const CommandLine& c) {
+  if (!hooks.startDemo) return;
+  // "demo" alone plays the default script; otherwise the name starts after one blank.
+  const char* name = c.argument[0] != '\0' ? c.argument + 1 : "demo.scr";
+  if (!hooks.startDemo(name)) refuse(KeepText, Msg::DemoNotFound);
+}
+
+// "quit": saves both files, and ends the run only when both were written.
+void quit(const CommandLine&) {
+  bool saved = saveDataFile("qvn.dat");
+  saved = saveSetupFile("qvn.set") && saved;
+  if (saved)
+    programEnding = true;
+  else
+    refuse(KeepText, Msg::QuitSaveFailed);
+}
+
+// "restart": an empty worksheet with both side panes.
+void restart(const CommandLine&) {
+  clearAll();
+  call(hooks.deleteFunctionPane);
+  call(hooks.deleteVariablePane);
+  markBothDirty();
+  shellState.paneMode = PaneBoth;
+}
+
+// "graph": the front end's graph dialog and plot.
+void runGraph(const CommandLine&) {
+  if (!hooks.runGraph) return;
+  hooks.runGraph();
+  markBothDirty();
+}
+
+// The command words in the order they are tried; the first whose text begins the line wins.
+// A word that begins another must come after it: "getset " before "getset", and "graphon "
+// and "graphoff " before "graph", or the shorter word would take their lines.
+constexpr Command Commands[] = {
+    {"del ", [](const CommandLine& c) { deleteFormulas(c.line); }},
+    {"fdel ", [](const CommandLine& c) { deleteFunctions(c.line); }},
+    {"erase", [](const CommandLine& c) { eraseVariables(c.line); }},
+    {"clear", [](const CommandLine& c) { clearVariables(c.line); }},
+    {"copy ", copyFormula},
+    {"demo", startDemo},
+    {"fix ",
+     [](const CommandLine& c) {
+       long long n = readWholeNumber(c.argument);
+       settings.decimals = clampToInt16(n > 15 ? 15 : n);
+       markBothDirty();
+     }},
+    {"sci ",
+     [](const CommandLine& c) {
+       long long n = -readWholeNumber(c.argument);
+       settings.decimals = clampToInt16(n < -15 ? -15 : n);
+       markBothDirty();
+     }},
+    {"intgnum ", [](const CommandLine& c) { settings.intgnum = clampToInt16((readWholeNumber(c.argument) / 2) * 2); }},
+    {"fcopy ", copyFunction},
+    {"quit", quit},
+    {"nosave", [](const CommandLine&) { programEnding = true; }},
+    {"restart", restart},
+    {"save ", [](const CommandLine& c) { saveDataFile(c.argument); }},
+    {"get ",
+     [](const CommandLine& c) {
+       loadDataFile(c.argument);
+       afterSettingsLoad();
+     }},
+    {"saveset ", [](const CommandLine& c) { saveSetupFile(c.argument); }},
+    {"getset ",
+     [](const CommandLine& c) {
+       loadSetupFile(c.argument);
+       afterSettingsLoad();
+     }},
+    {"getset",
+     [](const CommandLine&) {
+       loadSetupFile("");
+       afterSettingsLoad();
+     }},
+    {"solvedif ", [](const CommandLine& c) { settings.solvedif = std::strtod(c.argument, nullptr); }},
+    {"graphon ", [](const CommandLine& c) { settings.graphon = clampToInt16(readWholeNumber(c.argument)); }},
+    {"graphoff ", [](const CommandLine& c) { settings.graphoff = clampToInt16(readWholeNumber(c.argument)); }},
+    {"graph", runGraph},
+    {"iterations ", [](const CommandLine& c) { settings.iterations = clampToInt16(readWholeNumber(c.argument)); }},
+    {"clr", [](const CommandLine& c) { setColour(c.line); }},
+};
+
+}  // namespace
+
 int runCommand(char* line, size_t capacity) {
   std::string_view text(line);
-  auto is = [&](std::string_view word) { return text.substr(0, word.size()) == word; };
-  auto argument = [&](std::string_view word) { return line + word.size(); };
-
-  if (is("del ")) {
-    deleteFormulas(text);
-  } else if (is("fdel ")) {
-    deleteFunctions(text);
-  } else if (is("erase")) {
-    eraseVariables(text);
-  } else if (is("clear")) {
-    clearVariables(text);
-  } else if (is("copy ")) {
-    if (hooks.hasInputLine) {
-      long long n = readWholeNumber(argument("copy "));
-      bool used = n >= 1 && n <= lastFormula + 1;
-      copyToInputLine(line, capacity, used ? FormulaTable[n - 1].inputText.get() : "");
-    }
-  } else if (is("demo")) {
-    if (hooks.startDemo) {
-      const char* name = text.size() > 4 ? line + 5 : "demo.scr";
-      if (!hooks.startDemo(name)) {
-        reportMessage(Msg::DemoNotFound);
-        shellState.inputState = KeepText;
-      }
-    }
-  } else if (is("fix ")) {
-    long long n = readWholeNumber(argument("fix "));
-    settings.decimals = clampToInt16(n > 15 ? 15 : n);
-    markBothDirty();
-  } else if (is("sci ")) {
-    long long n = -readWholeNumber(argument("sci "));
-    settings.decimals = clampToInt16(n < -15 ? -15 : n);
-    markBothDirty();
-  } else if (is("intgnum ")) {
-    settings.intgnum = clampToInt16((readWholeNumber(argument("intgnum ")) / 2) * 2);
-  } else if (is("fcopy ")) {
-    if (hooks.hasInputLine) {
-      long long n = readWholeNumber(argument("fcopy "));
-      bool used = n >= 1 && n <= MaxFunctions && FunctionTable[n - 1].name[0] != '\0';
-      copyToInputLine(line, capacity, used ? FunctionTable[n - 1].definitionText.get() : "");
-    }
-  } else if (is("quit")) {
-    bool saved = saveDataFile("qvn.dat");
-    saved = saveSetupFile("qvn.set") && saved;
-    if (saved) {
-      programEnding = true;
-    } else {
-      reportMessage(Msg::QuitSaveFailed);
-      shellState.inputState = KeepText;
-    }
-  } else if (is("nosave")) {
-    programEnding = true;
-  } else if (is("restart")) {
-    clearAll();
-    call(hooks.deleteFunctionPane);
-    call(hooks.deleteVariablePane);
-    markBothDirty();
-    shellState.paneMode = 3;
-  } else if (is("save ")) {
-    saveDataFile(argument("save "));
-  } else if (is("get ")) {
-    loadDataFile(argument("get "));
-    afterSettingsLoad();
-  } else if (is("saveset ")) {
-    saveSetupFile(argument("saveset "));
-  } else if (is("getset ")) {
-    loadSetupFile(argument("getset "));
-    afterSettingsLoad();
-  } else if (is("getset")) {
-    loadSetupFile("");
-    afterSettingsLoad();
-  } else if (is("solvedif ")) {
-    settings.solvedif = std::strtod(argument("solvedif "), nullptr);
-  } else if (is("graphon ")) {
-    settings.graphon = clampToInt16(readWholeNumber(argument("graphon ")));
-  } else if (is("graphoff ")) {
-    settings.graphoff = clampToInt16(readWholeNumber(argument("graphoff ")));
-  } else if (is("graph")) {
-    if (hooks.runGraph) {
-      hooks.runGraph();
-      markBothDirty();
-    }
-  } else if (is("iterations ")) {
-    settings.iterations = clampToInt16(readWholeNumber(argument("iterations ")));
-  } else if (is("clr")) {
-    setColour(text);
-  } else {
-    return 0;
+  for (const Command& command : Commands) {
+    if (text.substr(0, command.word.size()) != command.word) continue;
+    command.run(CommandLine{line, capacity, line + command.word.size()});
+    return 1;
   }
-  return 1;
+  return 0;
 }

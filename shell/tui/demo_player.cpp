@@ -180,6 +180,16 @@ void resetDemoPlayer() {
   useRealDemoClock();
 }
 
+namespace {
+// Part of resetProcessState: the player as a new process has it; resetDemoPlayer
+// leaves the box colour as it was.
+void resetDemoPlayerWhole() {
+  resetDemoPlayer();
+  player.boxAttr = DemoPlayer{}.boxAttr;
+}
+const ProcessStateReset demoPlayerReset(resetDemoPlayerWhole);
+}  // namespace
+
 int demoScriptLine(char* out, int capacity) {
   int n = 0;
   int c = EOF;

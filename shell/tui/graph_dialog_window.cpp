@@ -17,6 +17,10 @@ constexpr int WindowRow = 7, WindowCol = 19, WindowCols = 60;
 
 GraphScriptSource scriptSource;
 
+// Part of resetProcessState: no demonstration answers the dialog.
+void resetScriptSource() { scriptSource = GraphScriptSource{}; }
+const ProcessStateReset scriptSourceReset(resetScriptSource);
+
 // The dialog is drawn in the message colours.
 int dialogAttribute() { return messageAttribute(); }
 

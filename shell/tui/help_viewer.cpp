@@ -19,7 +19,7 @@ void restoreStandardScreen() { screen().refresh(layout.frame); }
 void showHelp() {
   std::FILE* file = openHelpFile();
   if (!file) {
-    reportMessage(Msg::HelpNotFound);
+    reportMessage(Msg::HelpNotFound);  // F1 has already kept the typed text
     return;
   }
   Screen& s = screen();

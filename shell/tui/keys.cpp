@@ -20,11 +20,11 @@ namespace {
 // Moves the scroll position of the pane that the pane mode makes current; the main loop clamps it.
 void scroll(int d) {
   switch (shellState.paneMode) {
-    case 1:
+    case PaneFunctions:
       shellState.functionTop = static_cast<int16_t>(shellState.functionTop + d);
       shellState.functionsDirty = 1;
       break;
-    case 2:
+    case PaneVariables:
       shellState.variableTop = static_cast<int16_t>(shellState.variableTop + d);
       shellState.variablesDirty = 1;
       break;
@@ -38,8 +38,8 @@ void scrollHorizontally() {
   int key = KeyF5;
   for (;;) {
     offset = nextHorizontalOffset(offset, key);
-    int mode = shellState.paneMode;
-    refreshPanes(mode == 1 ? 0 : offset, mode == 1 ? offset : 0);
+    bool functions = shellState.paneMode == PaneFunctions;
+    refreshPanes(functions ? 0 : offset, functions ? offset : 0);
     showInputLine(lastInputViewOffset());
     key = reportMessage(Msg::HorizontalScroll);
     if (key == KeyEsc) return;
@@ -63,7 +63,7 @@ int handleKey(int key, char* buffer) {
   if (key >= 0 && key != KeyEsc) return runCommand(buffer, MaxLineLen + 1);
   switch (key) {
     case KeyEsc:
-      shellState.paneMode = static_cast<int16_t>((shellState.paneMode + 1) % 4);
+      shellState.paneMode = static_cast<int16_t>((shellState.paneMode + 1) % PaneModeCount);
       shellState.functionsDirty = 1;
       shellState.variablesDirty = 1;
       break;

@@ -6,11 +6,19 @@
 #include "shell/tui/key_codes.h"
 #include "shell/tui/keys.h"
 #include "shell/tui/panes.h"
+#include "store/state.h"
 #include "store/tables.h"
 
 namespace {
 int cursor = 0;       // survives from edit to edit so that a kept line reopens where it was
 int viewOffset = 0;
+
+// Part of resetProcessState: the cursor and the view at the line's start.
+void resetLineEditor() {
+  cursor = 0;
+  viewOffset = 0;
+}
+const ProcessStateReset lineEditorReset(resetLineEditor);
 
 // Mirrors the buffer on the input pad.
 void drawBuffer(const char* buffer) {

@@ -37,9 +37,8 @@ void runGraphCommand() {
   setUpScreen();
   drawScreenFrame();
   rebuildFormulaPane();
-  int mode = shellState.paneMode;
-  if (mode == 1 || mode == 3) rebuildFunctionPane();
-  if (mode == 2 || mode == 3) rebuildVariablePane();
+  if (showsFunctionPane()) rebuildFunctionPane();
+  if (showsVariablePane()) rebuildVariablePane();
   if (pictureFilesToReport()) {
     refreshPanes(0, 0);  // the message waits for its key over the whole new screen
     reportPictureFiles();
@@ -106,12 +105,11 @@ void runTurn(char* buffer) {
   clampSideScroll();
   writeMemoryDisplay();
   int16_t before = shellState.inputState;
-  int mode = shellState.paneMode;
   if (before != KeepText) {
     rebuildFormulaPane();
-    if (shellState.functionsDirty && (mode == 1 || mode == 3)) rebuildFunctionPane();
+    if (shellState.functionsDirty && showsFunctionPane()) rebuildFunctionPane();
     shellState.functionsDirty = 0;
-    if (shellState.variablesDirty && (mode == 2 || mode == 3)) rebuildVariablePane();
+    if (shellState.variablesDirty && showsVariablePane()) rebuildVariablePane();
     shellState.variablesDirty = 0;
   }
   refreshPanes(0, 0);

@@ -14,6 +14,13 @@
 
 ScreenLayout layout;
 
+namespace {
+// Part of resetProcessState: no windows. Those of the screen they were made on are that
+// screen's to delete; this only forgets them.
+void resetLayout() { layout = ScreenLayout{}; }
+const ProcessStateReset layoutReset(resetLayout);
+}  // namespace
+
 int messageAttribute() { return colourPair(settings.clrmessf, settings.clrmessb); }
 int inputAttribute() { return colourPair(settings.clrinpuf, settings.clrinpub); }
 
@@ -166,9 +173,8 @@ void refreshPanes(int formulaOffset, int functionOffset) {
   Screen& s = screen();
   s.refresh(layout.frame);
   s.showPad(layout.formulaPad, 0, formulaOffset, 1, 1, 22, 78);
-  int mode = shellState.paneMode;
-  if (mode == 1 || mode == 3) refreshFunctionPane(functionOffset);
-  if (mode == 2 || mode == 3) refreshVariablePane();
+  if (showsFunctionPane()) refreshFunctionPane(functionOffset);
+  if (showsVariablePane()) refreshVariablePane();
 }
 
 void showInputLine(int offset) { screen().showPad(layout.inputPad, 0, offset, 23, 5, 23, 78); }

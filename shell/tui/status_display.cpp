@@ -6,24 +6,7 @@
 #include "store/state.h"
 
 void showStatus() {
-  struct Line {
-    const char* format;
-    int value;
-  };
   const Settings& s = settings;
-  const Line colourLines[] = {
-      {"  Formula foreground color (clrformf) = %d", s.clrformf},
-      {"  Formula background color (clrformb) = %d", s.clrformb},
-      {"  Input foreground color (clrinpuf) = %d", s.clrinpuf},
-      {"  Input background color (clrinpub) = %d", s.clrinpub},
-      {"  Function foreground color (clrfuncf) = %d", s.clrfuncf},
-      {"  Function background color (clrfuncb) = %d", s.clrfuncb},
-      {"  Variable foreground color (clrvarif) = %d", s.clrvarif},
-      {"  Variable background color (clrvarib) = %d", s.clrvarib},
-      {"  Message foreground color (clrmessf) = %d", s.clrmessf},
-      {"  Message background color (clrmessb) = %d", s.clrmessb},
-      {"  Boarder color (clrboard) = %d", s.clrboard},
-  };
   char text[81];
   reportMessage(Msg::Status, "STATUS: Quorvane Plus options & their (commands):");
   if (s.decimals >= 0)
@@ -41,11 +24,11 @@ void showStatus() {
   reportMessage(Msg::Status, text);
   std::snprintf(text, sizeof text, "  Integrate number of intervals (intgnum) = %d", s.intgnum);
   reportMessage(Msg::Status, text);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  for (const Line& line : colourLines) {
-    std::snprintf(text, sizeof text, line.format, line.value);  // the program's own constant formats
-    reportMessage(Msg::Status, text);
+  for (int line = 0; line < static_cast<int>(ColourOptions.size()); ++line) {
+    for (const ColourOption& c : ColourOptions) {
+      if (c.statusLine != line) continue;
+      std::snprintf(text, sizeof text, "  %s color (%s) = %d", c.label, c.word, s.*c.field);
+      reportMessage(Msg::Status, text);
+    }
   }
-#pragma GCC diagnostic pop
 }

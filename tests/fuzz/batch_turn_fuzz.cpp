@@ -17,14 +17,8 @@ int silentSink(int, int, const char*) { return 'y'; }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool started = false;
-  if (!started) {
-    setMessageSink(silentSink);
-    started = true;
-  }
   resetProcessState();
-  clearAll();
-  programEnding = false;
+  setMessageSink(silentSink);
   // Each input line is one turn; file commands would touch the disk, so they are skipped.
   std::string line;
   int turns = 0;

@@ -55,6 +55,7 @@ void buildWorksheet() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  resetProcessState();
   setMessageSink(silentSink);
   std::string file = folder() + "/input.dat";
   if (!scratch::writeInput(file, data, size)) abort();

@@ -34,11 +34,11 @@ bool sameSettings(const Settings& a, const Settings& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  resetProcessState();
   setMessageSink(silentSink);
   std::string file = folder() + "/input.set";
   if (!scratch::writeInput(file, data, size)) abort();
 
-  resetProcessState();
   settings.intgnum = 321;
   Settings before = settings;
   if (loadSetupFile(file.c_str()) == 0) {
@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string copy = folder() + "/copy.set";
     if (saveSetupFile(copy.c_str()) != 1) abort();
     resetProcessState();
+    setMessageSink(silentSink);
     settings.intgnum = 321;
     if (loadSetupFile(copy.c_str()) != 1) abort();
     if (!sameSettings(settings, loaded)) abort();

@@ -29,26 +29,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A fresh screen for every input, so windows of earlier inputs do not pile up.
   HeadlessScreen headless;
   HeadlessScreen* term = &headless;
-  setScreen(term);
   resetProcessState();
-  resetDemoPlayer();
+  setScreen(term);
   setDemoClock(DemoClock{fakeNow, fakeSleep});
-  clearAll();
-  programEnding = false;
   term->keys.clear();
   for (size_t i = 0; i < size && i < 600; ++i) {
     uint8_t b = data[i];
     term->keys.push_back(b < 32 ? SpecialKeys[b % (sizeof SpecialKeys / sizeof SpecialKeys[0])] : b);
   }
-  layout = ScreenLayout{};
-  resetInputCursor();
   setUpScreen();
   installTerminalHooks();
   shellState.memoryBaseline = 1 << 30;
   drawScreenFrame();
   char buffer[MaxLineLen + 1] = "";
   for (int turn = 0; turn < 300 && !term->keys.empty() && !programEnding; ++turn) runTurn(buffer);
-  resetDemoPlayer();
-  clearAll();
+  resetProcessState();
   return 0;
 }

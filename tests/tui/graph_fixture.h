@@ -13,12 +13,7 @@ class GraphTest : public TuiTest {
  protected:
   void SetUp() override {
     TuiTest::SetUp();
-    resetGraphSettings();
     setGraphSurface(&surface);
-  }
-  void TearDown() override {
-    setGraphSurface(nullptr);
-    TuiTest::TearDown();
   }
   // Types "graph" and then `answers` (a '\r' ends a line answer) in one turn of the main loop.
   void graph(const char* answers) {

@@ -46,27 +46,16 @@ class TuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetProcessState();
-    resetDemoPlayer();
-    clearAll();
-    programEnding = false;
     seenMessages.clear();
     term = std::make_unique<HeadlessScreen>();
     setScreen(term.get());
-    layout = ScreenLayout{};
-    resetInputCursor();
     setUpScreen();
     installTerminalHooks();
     setMessageSink(recordingMessageLine);
     shellState.memoryBaseline = 1 << 30;
     drawScreenFrame();
   }
-  void TearDown() override {
-    resetDemoPlayer();
-    clearAll();
-    setMessageSink(nullptr);
-    setShellHooks(ShellHooks{});
-    setScreen(nullptr);
-  }
+  void TearDown() override { resetProcessState(); }
   // Enters lines as the batch program does, without the screen.
   static void enter(std::initializer_list<const char*> lines) {
     for (const char* l : lines) runBatchTurn(l);

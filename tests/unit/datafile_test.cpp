@@ -174,13 +174,11 @@ class DataFileTest : public TempFolderTest {
   void SetUp() override {
     TempFolderTest::SetUp();
     resetProcessState();
-    clearAll();
     captured_messages::install();
   }
   void TearDown() override {
-    setMessageSink(nullptr);
     failingAllocation = 0;
-    clearAll();
+    resetProcessState();
     TempFolderTest::TearDown();
   }
 };

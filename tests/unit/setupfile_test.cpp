@@ -68,7 +68,6 @@ class SetupFileTest : public TempFolderTest {
     captured_messages::install();
   }
   void TearDown() override {
-    setMessageSink(nullptr);
     resetProcessState();
     TempFolderTest::TearDown();
   }

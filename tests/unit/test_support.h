@@ -30,17 +30,11 @@ class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetProcessState();
-    clearAll();
-    programEnding = false;
-    setShellHooks(ShellHooks{});
     shownMessages.clear();
     answerKey = 'y';
     setMessageSink(recordingSink);
   }
-  void TearDown() override {
-    clearAll();
-    setMessageSink(nullptr);
-  }
+  void TearDown() override { resetProcessState(); }
   // Runs `lines` as batch turns, one each.
   static void enter(std::initializer_list<const char*> lines) {
     for (const char* l : lines) runBatchTurn(l);

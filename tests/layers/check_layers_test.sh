@@ -1,0 +1,44 @@
+#!/bin/bash
+# The layer check itself, on a small tree whose upward includes are known.
+set -u
+root="$1"
+check="$root/tools/check_layers.sh"
+tree="$root/tests/layers/tree"
+fail() { echo "FAIL: $*"; exit 1; }
+
+out="$(bash "$check" "$tree" "$root/tools/layers.txt")"; status=$?
+[ $status -eq 1 ] || fail "upward includes must fail the check, status $status"
+expected=(
+  "mathlib/rows.h:3: mathlib includes eval/evaluator.h (a layer above)"
+  "files/datafile.h:3: files includes tests/support/helper.h (a folder outside the layers)"
+  "shell/common/commands.h:3: shell/common includes shell/tui/keys.h (a layer above)"
+  "shell/tui/keys.h:3: shell/tui includes shell/batch/sink.h (a peer layer)"
+  "exempt: graph/plot.h:3: graph includes shell/tui/keys.h (a layer above)"
+  "layers: 15 includes checked, 5 running up the layers, 1 of them exempt"
+)
+for line in "${expected[@]}"; do
+  grep -qxF "$line" <<<"$out" || fail "missing: $line"$'\n'"$out"
+done
+[ "$(wc -l <<<"$out")" -eq ${#expected[@]} ] || fail "unexpected lines:"$'\n'"$out"
+
+strict="$(bash "$check" --strict "$tree" "$root/tools/layers.txt")"
+grep -qxF "graph/plot.h:3: graph includes shell/tui/keys.h (a layer above)" <<<"$strict" ||
+  fail "--strict must count the exempt include as a failure"$'\n'"$strict"
+
+# The order comes from the layer file: with mathlib on top, its include of eval/ is fine and
+# the includes of mathlib/ from below fail.
+order="${TMPDIR:-/tmp}/qvn_layers_$$.txt"
+printf '%s\n' store eval mathlib >"$order"
+out="$(bash "$check" "$tree" "$order")"; status=$?
+rm -f "$order"
+[ $status -eq 1 ] || fail "a reordered layer file must fail the includes of mathlib/, status $status"
+expected=(
+  "store/tables.h:2: store includes mathlib/rows.h (a layer above)"
+  "eval/evaluator.h:3: eval includes mathlib/rows.h (a layer above)"
+  "layers: 6 includes checked, 2 running up the layers, 0 of them exempt"
+)
+for line in "${expected[@]}"; do
+  grep -qxF "$line" <<<"$out" || fail "reordered, missing: $line"$'\n'"$out"
+done
+[ "$(wc -l <<<"$out")" -eq ${#expected[@]} ] || fail "reordered, unexpected lines:"$'\n'"$out"
+echo ok

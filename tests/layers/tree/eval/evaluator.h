@@ -1,0 +1,3 @@
+// fixture: the evaluator on the layers below it
+#include "store/tables.h"
+#include "mathlib/rows.h"

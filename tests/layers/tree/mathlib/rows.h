@@ -1,0 +1,3 @@
+// fixture: a row that reaches up into the evaluator
+#include "mathlib/special.h"
+#include "eval/evaluator.h"

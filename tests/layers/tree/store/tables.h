@@ -1,0 +1,3 @@
+// fixture: bottom layers side by side
+#include "mathlib/rows.h"
+#include "tables.h"
