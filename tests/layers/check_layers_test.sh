@@ -6,7 +6,12 @@ check="$root/tools/check_layers.sh"
 tree="$root/tests/layers/tree"
 fail() { echo "FAIL: $*"; exit 1; }
 
-out="$(bash "$check" "$tree" "$root/tools/layers.txt")"; status=$?
+# The project's order, with graph/ on the exemption list to show how exemptions print.
+withExempt="${TMPDIR:-/tmp}/qvn_layers_exempt_$$.txt"
+{ cat "$root/tools/layers.txt"; echo "exempt graph"; } >"$withExempt"
+trap 'rm -f "$withExempt"' EXIT
+
+out="$(bash "$check" "$tree" "$withExempt")"; status=$?
 [ $status -eq 1 ] || fail "upward includes must fail the check, status $status"
 expected=(
   "mathlib/rows.h:3: mathlib includes eval/evaluator.h (a layer above)"
@@ -21,7 +26,7 @@ for line in "${expected[@]}"; do
 done
 [ "$(wc -l <<<"$out")" -eq ${#expected[@]} ] || fail "unexpected lines:"$'\n'"$out"
 
-strict="$(bash "$check" --strict "$tree" "$root/tools/layers.txt")"
+strict="$(bash "$check" --strict "$tree" "$withExempt")"
 grep -qxF "graph/plot.h:3: graph includes shell/tui/keys.h (a layer above)" <<<"$strict" ||
   fail "--strict must count the exempt include as a failure"$'\n'"$strict"
 
