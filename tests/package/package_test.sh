@@ -9,26 +9,33 @@ src="$(cd "$(dirname "$0")/../.." && pwd)"
 [ "$(dpkg-deb -f "$deb" Package)" = qvn ] || fail "package name"
 [ -n "$(dpkg-deb -f "$deb" Version)" ] || fail "package version"
 depends="$(dpkg-deb -f "$deb" Depends)"
+# The package names in Depends, one a line, without versions; alternatives count too.
+declared="$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | awk 'NF {print $1}')"
 root="$(mktemp -d)"; trap 'rm -rf "$root"' EXIT
 dpkg -x "$deb" "$root" || fail "dpkg -x"
 
 # The package that owns a library file; dpkg may know it under /lib or /usr/lib.
 owner() {
-  local path="$1" real
+  local path="$1" real found
   real="$(readlink -f "$path")"
   for p in "$path" "$real" "${path#/usr}" "/usr$path" "${real#/usr}" "/usr$real"; do
-    dpkg-query -S "$p" 2>/dev/null | head -1 | cut -d: -f1 && return
+    found="$(dpkg-query -S "$p" 2>/dev/null | head -1 | cut -d: -f1)"
+    [ -n "$found" ] && { echo "$found"; return; }
   done
 }
+# Every library a program names itself (its NEEDED entries) must come from a declared package.
 for p in qvn qvn-batch; do
-  libs="$(ldd "$root/usr/bin/$p" | sed -n 's/^\s*\(\S*\) => \(\/\S*\) .*/\1 \2/p')"
-  [ -n "$libs" ] || fail "ldd found no library of $p"
-  while read -r soname path; do
+  program="$root/usr/bin/$p"
+  needed="$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
+  [ -n "$needed" ] || fail "$p names no shared library"
+  for soname in $needed; do
+    path="$(ldd "$program" | sed -n "s|^\s*$soname => \(/\S*\) .*|\1|p")"
+    [ -n "$path" ] || fail "$p: $soname is not found by ldd"
     pkg="$(owner "$path")"
     [ -n "$pkg" ] || fail "no package owns $path, which $p loads"
-    grep -Eq "(^|, )$pkg( |,|$)" <<<"$depends" \
+    grep -Fxq "$pkg" <<<"$declared" \
       || fail "$p loads $soname from $pkg, which Depends does not name: $depends"
-  done <<<"$libs"
+  done
 done
 
 bash "$src/tests/package/installed_tree.sh" "$root" /usr "$src"
