@@ -10,8 +10,8 @@ FUZZ_SECONDS ?= 60
 # The project's own builds stop on any warning; a plain CMake build only shows them.
 DEV_OPTIONS = -DQVN_WERROR=ON
 
-.PHONY: all deps deps-programs build run test test-fast test-san fuzz test-package test-repro bench package \
-        install clean
+.PHONY: all deps deps-programs build run test test-fast test-san fuzz test-package test-repro \
+        bench package install clean
 
 all: build
 
@@ -59,6 +59,7 @@ fuzz: $(SAN_BUILD)/CMakeCache.txt
 package: deps-programs
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DQVN_TESTS=OFF
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -f $(PACKAGE_BUILD)/qvn_*.deb
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 # The package unpacked into a scratch root: its files, its dependencies, its qvn-batch at work.
