@@ -16,10 +16,10 @@ dpkg -x "$deb" "$root" || fail "dpkg -x"
 
 # The package that owns a library file; dpkg may know it under /lib or /usr/lib.
 owner() {
-  local path="$1" real found
+  local path="$1" real found candidate
   real="$(readlink -f "$path")"
-  for p in "$path" "$real" "${path#/usr}" "/usr$path" "${real#/usr}" "/usr$real"; do
-    found="$(dpkg-query -S "$p" 2>/dev/null | head -1 | cut -d: -f1)"
+  for candidate in "$path" "$real" "${path#/usr}" "/usr$path" "${real#/usr}" "/usr$real"; do
+    found="$(dpkg-query -S "$candidate" 2>/dev/null | head -1 | cut -d: -f1)"
     [ -n "$found" ] && { echo "$found"; return; }
   done
 }
