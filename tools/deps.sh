@@ -1,11 +1,19 @@
 #!/bin/bash
-# Installs the Debian packages the build and the tests need, when they are missing.
+# Installs the Debian packages the build needs, when they are missing: `deps.sh programs` for
+# building, installing and packaging qvn and qvn-batch; `deps.sh` (or `deps.sh tests`) also for
+# every test, the sanitizer and fuzzer builds and the benchmarks.
 set -euo pipefail
-packages=(cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
-          libbenchmark-dev libncurses-dev libvterm-dev tmux)
+# dpkg-dev brings dpkg-shlibdeps, which finds the package's runtime dependencies.
 # The picture files are drawn with cairo (fonts through fontconfig); the tests decode PNG with
 # libpng and read SVG with expat.
-packages+=(libcairo2-dev libfontconfig-dev libpng-dev libexpat1-dev)
+programs=(cmake make g++ pkg-config libncurses-dev libcairo2-dev libfontconfig-dev dpkg-dev file)
+tests=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
+       libpng-dev libexpat1-dev)
+case "${1:-tests}" in
+  programs) packages=("${programs[@]}") ;;
+  tests) packages=("${programs[@]}" "${tests[@]}") ;;
+  *) echo "usage: $0 [programs | tests]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -29,7 +29,9 @@ void printUsage(std::FILE* to) {
       "Runs the lines of FILE (or of standard input) through the qvn worksheet engine,\n"
       "one line per turn, as if each was typed and ended with Enter. Messages go to\n"
       "standard error as \"[nnn:mm] text\"; at the end the analysis report of the\n"
-      "worksheet goes to standard output.\n"
+      "worksheet goes to standard output. The files the script's commands name (get,\n"
+      "save, getset, saveset) and the qvn.dat and qvn.set that quit writes are in the\n"
+      "working folder.\n"
       "  --help     show this text\n"
       "  --version  show the version\n",
       to);

@@ -65,7 +65,12 @@ void printUsage() {
       "  --help     show this text\n"
       "  --version  show the version\n"
       "Leave the program with the command quit (saves qvn.dat and qvn.set) or nosave.\n"
-      "To run lines from a file or a pipe, use qvn-batch.\n",
+      "To run lines from a file or a pipe, use qvn-batch.\n"
+      "Where it looks for its files:\n"
+      "  qvn.dat, qvn.set  the worksheet and the options: the working folder\n"
+      "  quorvanx.hlp      the help file (F1): the working folder, else " QVN_DATA_DIR "\n"
+      "  demo.scr          the demonstration (demo): the working folder, else " QVN_DATA_DIR "\n"
+      "  prn               the analysis report (F10) is written in the working folder\n",
       stdout);
 }
 

@@ -1,0 +1,41 @@
+#!/bin/bash
+# The Debian package: its control fields, a declared dependency for every shared library the
+# programs load, and its files unpacked into a scratch root (dpkg -x) where they work.
+set -u
+fail() { echo "FAIL: $*"; exit 1; }
+[ $# -eq 1 ] && [ -f "$1" ] || fail "one package file expected, got: $*"
+deb="$1"
+src="$(cd "$(dirname "$0")/../.." && pwd)"
+[ "$(dpkg-deb -f "$deb" Package)" = qvn ] || fail "package name"
+[ -n "$(dpkg-deb -f "$deb" Version)" ] || fail "package version"
+depends="$(dpkg-deb -f "$deb" Depends)"
+# The package names in Depends, one a line, without versions; alternatives count too.
+declared="$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | awk 'NF {print $1}')"
+root="$(mktemp -d)"; trap 'rm -rf "$root"' EXIT
+dpkg -x "$deb" "$root" || fail "dpkg -x"
+
+# The package that owns a library file; dpkg may know it under /lib or /usr/lib.
+owner() {
+  local path="$1" real found candidate
+  real="$(readlink -f "$path")"
+  for candidate in "$path" "$real" "${path#/usr}" "/usr$path" "${real#/usr}" "/usr$real"; do
+    found="$(dpkg-query -S "$candidate" 2>/dev/null | head -1 | cut -d: -f1)"
+    [ -n "$found" ] && { echo "$found"; return; }
+  done
+}
+# Every library a program names itself (its NEEDED entries) must come from a declared package.
+for p in qvn qvn-batch; do
+  program="$root/usr/bin/$p"
+  needed="$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
+  [ -n "$needed" ] || fail "$p names no shared library"
+  for soname in $needed; do
+    path="$(ldd "$program" | sed -n "s|^\s*$soname => \(/\S*\) .*|\1|p")"
+    [ -n "$path" ] || fail "$p: $soname is not found by ldd"
+    pkg="$(owner "$path")"
+    [ -n "$pkg" ] || fail "no package owns $path, which $p loads"
+    grep -Fxq "$pkg" <<<"$declared" \
+      || fail "$p loads $soname from $pkg, which Depends does not name: $depends"
+  done
+done
+
+bash "$src/tests/package/installed_tree.sh" "$root" /usr "$src"
