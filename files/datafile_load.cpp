@@ -312,5 +312,6 @@ int loadDataFile(const char* name) {
   }
   commitStaged();
   releaseStaged();
+  markWorksheetSaved();
   return 1;
 }

@@ -8,6 +8,7 @@
 #include "graph/plot.h"
 #include "shell/tui/key_codes.h"
 #include "shell/tui/panes.h"
+#include "shell/tui/screen_layers.h"
 #include "store/messages.h"
 #include "store/state.h"
 #include "store/tables.h"
@@ -40,7 +41,7 @@ void showAnswer(int row, int col, const char* text, int length) {
   s.putText(layout.graphDialog, row, col, blanks, dialogAttribute());
   int end = s.putText(layout.graphDialog, row, col, std::string_view(text + from, length - from), dialogAttribute());
   s.refresh(layout.graphDialog);
-  s.setCursor(WindowRow + row, WindowCol + end);
+  setLayerCursor(row, end);
 }
 
 // Reads a typed answer line at (row, col): Enter ends it, Backspace takes back a character,
@@ -87,7 +88,7 @@ void readAnswerLine(int row, int col, char* out) {
 int readAnswerKey(int row, int col) {
   Screen& s = screen();
   s.refresh(layout.graphDialog);
-  s.setCursor(WindowRow + row, WindowCol + col);
+  setLayerCursor(row, col);
   int key;
   if (fromScript(false)) {
     key = scriptSource.nextChar();
@@ -156,6 +157,8 @@ void runGraphDialog() {
   char text[AnswerSize + 32];
   char answer[AnswerSize];
 
+  // The dialog stays centred and is shown again after a change of the terminal's size.
+  pushPopupLayer(w, WindowRow, WindowCol);
   s.erase(w, dialogAttribute());
   s.drawFrame(w, Frame::Double, dialogAttribute());
   s.putText(w, 0, 22, "Graph Setup", dialogAttribute());
@@ -167,6 +170,7 @@ void runGraphDialog() {
   if (answer[0] != '\0') takeFunctionList(answer);
   int good = checkFunctionList();
   if (good < 0) {
+    popLayer();
     shellState.inputState = KeepText;
     return;
   }
@@ -207,6 +211,7 @@ void runGraphDialog() {
   s.refresh(w);
   if (shellState.demoRunning) s.readKey(-1);  // the viewer reads the answers before the plot
 
+  popLayer();
   closeTextScreen();
   plotGraph(autoY, square, colour, grid, good);
 }

@@ -77,6 +77,7 @@ constexpr std::array<MessageEntry, static_cast<size_t>(Msg::Count)> messageTable
     {585, "Error: Integrate only one variable functions."},      // intg: not one parameter
     {587, "Error: Integrate could not perform calculation."},    // intg: a body evaluation failed
     {595, "Not quitting: the worksheet was not saved. Save elsewhere or leave with nosave."},
+    {596, "Rescued worksheet found; get qvn.dat.rescue loads it"},  // start: a newer rescue file
 }};
 
 // Writes the message like a batch run does and answers "y".

@@ -70,6 +70,7 @@ enum class Msg : int {
   IntgOneVariable,
   IntgFailed,
   QuitSaveFailed,
+  RescueFound,
   Count
 };
 
