@@ -22,7 +22,11 @@ void relayOutScreen() {
     redrawLayers();
     return;
   }
-  // The caps of the side panes follow the height, and so do their scroll limits.
+  // The scroll positions are held to this size's limits for the drawing only: a passing
+  // size must not move them, so that the screen at the final size is what a start there draws.
+  const int16_t formulaBottom = shellState.formulaBottom;
+  const int16_t functionTop = shellState.functionTop;
+  const int16_t variableTop = shellState.variableTop;
   clampSideScroll();
   drawScreenFrame();
   writeMemoryDisplay();
@@ -30,6 +34,9 @@ void relayOutScreen() {
   // A side pane that was never built stays absent until its turn builds it.
   if (layout.functionWin != NoWindow) rebuildFunctionPane();
   if (layout.variableWin != NoWindow) rebuildVariablePane();
+  shellState.formulaBottom = formulaBottom;
+  shellState.functionTop = functionTop;
+  shellState.variableTop = variableTop;
   refreshPanesAsShown();
   redrawInputLine();
   redrawLayers();

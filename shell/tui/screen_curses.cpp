@@ -304,6 +304,13 @@ void CursesScreen::present() {
 // Ctrl-C or q there leaves the program as quit does, saves included.
 void CursesScreen::waitForSize() {
   bool saveFailed = false;
+  // Other keys typed meanwhile are kept for the program, in their order.
+  struct Typed {
+    int rc;
+    wint_t ch;
+  };
+  Typed typed[64];
+  int typedCount = 0;
   while (!bigEnough()) {
     werase(stdscr);
     char line[3][96];
@@ -322,7 +329,15 @@ void CursesScreen::waitForSize() {
         saveFailed = !events.quitRequested();
         break;
       }
+      if (typedCount < 64) typed[typedCount++] = Typed{rc, ch};
     }
+  }
+  // What is given back last is read first.
+  for (int i = typedCount - 1; i >= 0; --i) {
+    if (typed[i].rc == KEY_CODE_YES)
+      ungetch(static_cast<int>(typed[i].ch));
+    else
+      unget_wch(static_cast<wchar_t>(typed[i].ch));
   }
   werase(stdscr);
   clearok(curscr, TRUE);
