@@ -64,7 +64,7 @@ namespace {
 void printUsage() {
   std::fputs(
       "Usage: qvn [FILE | 0]\n"
-      "The qvn scientific worksheet calculator for the terminal (80 x 25 or larger).\n"
+      "The qvn scientific worksheet calculator for the terminal (80 x 24 or larger).\n"
       "  FILE       load this data file at start (default: qvn.dat in the working folder)\n"
       "  0          start with an empty worksheet (any word beginning with 0)\n"
       "  --help     show this text\n"

@@ -167,7 +167,7 @@ class CursesScreen : public GridScreen {
   bool start(const char** error, std::FILE* out, std::FILE* in);
   void stop();
   int readKey(int timeoutMs) override;
-  void update() override { present(); }
+  void update() override;
   void beep() override { ::beep(); }
   void forget();
 
@@ -267,6 +267,15 @@ void CursesScreen::putCell(int row, int col, const Cell& cell) {
   cchar_t cc;
   setcchar(&cc, text, attrs, look.pair, nullptr);
   mvwadd_wch(stdscr, row, col, &cc);
+}
+
+// The timed waits (a demonstration's pacing) bring the terminal up to date here; an ending
+// signal that came meanwhile is handed on as in a key wait.
+void CursesScreen::update() {
+  if (int sig = pendingEndSignal()) {
+    if (events.endSignal) events.endSignal(sig);
+  }
+  present();
 }
 
 // Follows the terminal's size: a notice while it is too small; at a new size the grid takes

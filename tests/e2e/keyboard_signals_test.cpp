@@ -96,7 +96,15 @@ TEST_P(EndingSignalTest, SavesRescueFilesBesideTheDataFileAndTheNextStartPointsT
   passTitleScreen();
   enter("get qvn.dat.rescue");
   EXPECT_TRUE(waitShows(22, 1, " 2► 2*y --> 4.00000000000000")) << term->dump();
+  // Once the worksheet is saved in qvn.dat again, the next start no longer points to the rescue.
+  enter("quit");
+  ASSERT_EQ(term->waitForExit(5000), 0) << term->dump();
   EXPECT_TRUE(dir.exists("qvn.dat.rescue")) << "the program never deletes a rescue file";
+  launch({});
+  ASSERT_TRUE(term->waitForText(23, 33, "(Press any key)")) << term->dump();
+  EXPECT_EQ(term->row(24).find("[596:"), std::string::npos) << term->dump();
+  term->sendKey(Key::Enter);
+  ASSERT_TRUE(waitShows(22, 1, " 2► 2*y --> 4.00000000000000")) << term->dump();
   endWithNosave();
 }
 
