@@ -12,11 +12,7 @@ class ResizeTest : public SizedScreenTest {
     std::vector<std::string> lines = {"f(x)=x^2+1", "g(x,y)=x*y", "a=3", "b=f(a)*2", "2+3", "c=g(a,b)"};
     for (int i = 1; i <= 25; ++i) lines.push_back("q" + std::to_string(i) + "=a*" + std::to_string(i));
     lines.push_back("save qvn.dat");
-    std::string script;
-    for (const auto& l : lines) script += l + "\n";
-    where.write("make.qvn", script);
-    std::string command = "cd '" + where.path() + "' && '" + qvnBatchBinary() + "' make.qvn >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    runBatchIn(where, lines);
     where.write("qvn.set", setupFileBytes(SetupValues()));
   }
 

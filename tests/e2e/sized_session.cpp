@@ -15,6 +15,8 @@ std::string quoted(const std::string& s) {
   return q + "'";
 }
 
+}  // namespace
+
 void runBatchIn(const Workdir& work, const std::vector<std::string>& lines) {
   std::string script;
   for (const auto& l : lines) script += l + "\n";
@@ -24,8 +26,6 @@ void runBatchIn(const Workdir& work, const std::vector<std::string>& lines) {
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << work.read("batch.err");
 }
-
-}  // namespace
 
 void SizedScreenTest::runBatchHere(const std::vector<std::string>& lines) { runBatchIn(dir, lines); }
 

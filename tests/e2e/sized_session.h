@@ -24,6 +24,9 @@ struct Layout {
   int popupLeft() const { return (cols - 80) / 2; }
 };
 
+// Runs `lines` through qvn-batch in folder `work`.
+void runBatchIn(const Workdir& work, const std::vector<std::string>& lines);
+
 class SizedScreenTest : public QvnScreenTest {
  protected:
   // Runs `lines` through qvn-batch in the test's folder (to make qvn.dat with "save qvn.dat").
