@@ -121,8 +121,11 @@ TEST_P(HorizontalScrollTest, ViewMovesByItsStopsAndNeverPastThePad) {
   padLine.resize(205, ' ');
   ASSERT_TRUE(waitShows(R - 4, 1, padLine.substr(0, W))) << t.dump();
   auto expectOffset = [&](int offset) {
-    EXPECT_TRUE(t.waitForText(R - 4, 1, padLine.substr(offset, W))) << "offset " << offset << "\n" << t.dump();
-    EXPECT_TRUE(t.hasText(R - 1, 1, "[010:")) << t.dump();
+    // The scrolled panes and message 10, which waits for the next key.
+    EXPECT_TRUE(t.waitUntil([&] {
+      return t.hasText(R - 4, 1, padLine.substr(offset, W)) &&
+             t.hasText(R - 1, 1, "[010:01] Press <Esc> to quit horizontal scrolling.");
+    })) << "offset " << offset << "\n" << t.dump();
   };
   for (int stop : sc.rightStops) {
     t.sendKey(Key::F5);
