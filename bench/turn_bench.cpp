@@ -1,6 +1,7 @@
 // One whole main-loop turn on a full worksheet: every pane rebuilt and shown, then recalculated.
 // Drawn on the headless screen (the program's own work) and through curses on a pseudo-terminal
-// of the benchmark's own (the same plus what curses does to bring the terminal up to date).
+// of the benchmark's own (the same plus what curses does to bring the terminal up to date), at
+// 80 x 25 and on a large 200 x 60 terminal (arguments: rows, columns).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -56,6 +57,10 @@ bool startOn(Screen* on, benchmark::State& state) {
     state.SkipWithError("the worksheet did not fill as planned");
     return false;
   }
+  if (on->rows() != state.range(0) || on->cols() != state.range(1)) {
+    state.SkipWithError("the screen does not have the size asked for");
+    return false;
+  }
   setUpScreen();
   installTerminalHooks();
   setMessageSink(silent);
@@ -66,6 +71,7 @@ bool startOn(Screen* on, benchmark::State& state) {
 
 void BM_WholeTurn(benchmark::State& state) {
   HeadlessScreen term;
+  term.resizeGrid(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!startOn(&term, state)) {
     setScreen(nullptr);
     return;
@@ -80,7 +86,7 @@ void BM_WholeTurn(benchmark::State& state) {
   }
   setScreen(nullptr);
 }
-BENCHMARK(BM_WholeTurn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeTurn)->Args({25, 80})->Args({60, 200})->Unit(benchmark::kMicrosecond);
 
 // Reads and drops whatever the program wrote to the terminal.
 void drain(int master) {
@@ -92,8 +98,8 @@ void drain(int master) {
 void BM_WholeTurnThroughCurses(benchmark::State& state) {
   int master = -1, slave = -1;
   winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
+  size.ws_row = static_cast<unsigned short>(state.range(0));
+  size.ws_col = static_cast<unsigned short>(state.range(1));
   if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
     state.SkipWithError("no pseudo-terminal");
     return;
@@ -128,5 +134,5 @@ void BM_WholeTurnThroughCurses(benchmark::State& state) {
   std::fclose(io);
   close(master);
 }
-BENCHMARK(BM_WholeTurnThroughCurses)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeTurnThroughCurses)->Args({25, 80})->Args({60, 200})->Unit(benchmark::kMicrosecond);
 }  // namespace

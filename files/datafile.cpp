@@ -98,7 +98,30 @@ void encodeWorksheet(ByteWriter& w) {
   }
 }
 
+// FNV-1a over the bytes a save would write; 0 when there is no memory to encode them.
+uint64_t worksheetDigest() {
+  ByteWriter counter;
+  encodeWorksheet(counter);
+  size_t size = counter.size();
+  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size]);
+  if (!buffer) return 0;
+  ByteWriter writer(buffer.get());
+  encodeWorksheet(writer);
+  uint64_t h = 1469598103934665603ULL;
+  for (size_t i = 0; i < size; ++i) h = (h ^ buffer[i]) * 1099511628211ULL;
+  return h;
+}
+
+uint64_t savedDigest = 0;
+
 }  // namespace
+
+void markWorksheetSaved() { savedDigest = worksheetDigest(); }
+
+bool worksheetChangedSinceSaved() {
+  uint64_t now = worksheetDigest();
+  return now == 0 || now != savedDigest;
+}
 
 int saveDataFile(const char* name) {
   const char* shown = name ? name : "";
@@ -118,7 +141,10 @@ int saveDataFile(const char* name) {
   // measure is system-wide, so other programs add noise to it; an open never takes more than
   // a few pages, and a larger difference is not ours to take off the baseline.
   shellState.memoryBaseline -= std::min<int64_t>(openCost, MaxOpenCost);
-  if (outcome == WriteOutcome::Written) return 1;
+  if (outcome == WriteOutcome::Written) {
+    markWorksheetSaved();
+    return 1;
+  }
   if (outcome == WriteOutcome::CreateFailed) return refuse(KeepText, Msg::DataSaveOpen);
   return refuse(KeepText, Msg::DataWriteFailed, shown);
 }

@@ -3,5 +3,9 @@
 
 // Writes the worksheet to `name`; 1 when every byte reached the disk, else 0 after its message.
 int saveDataFile(const char* name);
+// Takes the worksheet as it stands now as the one last saved or loaded.
+void markWorksheetSaved();
+// Whether the worksheet differs from what was last saved or loaded (as a save would write it).
+bool worksheetChangedSinceSaved();
 // Replaces the worksheet by the one in `name` when the whole file checks out; 1 on success.
 int loadDataFile(const char* name);

@@ -310,5 +310,6 @@ int loadDataFile(const char* name) {
   }
   commitStaged();
   releaseStaged();
+  markWorksheetSaved();
   return 1;
 }

@@ -81,6 +81,7 @@ constexpr std::array<MessageEntry, static_cast<size_t>(Msg::Count)> messageTable
     {585, "Error: Integrate only one variable functions."},      // intg: not one parameter
     {587, "Error: Integrate could not perform calculation."},    // intg: a body evaluation failed
     {595, "Not quitting: the worksheet was not saved. Save elsewhere or leave with nosave."},
+    {596, "Rescued worksheet found; get qvn.dat.rescue loads it"},  // start: a newer rescue file
 }};
 // A value of Msg without its row would get an empty one here: no number and no text.
 static_assert(std::all_of(messageTable.begin(), messageTable.end(),

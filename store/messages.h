@@ -75,6 +75,7 @@ enum class Msg : int {
   IntgOneVariable,
   IntgFailed,
   QuitSaveFailed,
+  RescueFound,
   Count
 };
 

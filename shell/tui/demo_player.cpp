@@ -9,6 +9,7 @@
 #include "shell/tui/key_codes.h"
 #include "shell/tui/keys.h"
 #include "shell/tui/panes.h"
+#include "shell/tui/screen_layers.h"
 #include "store/state.h"
 
 namespace {
@@ -86,8 +87,11 @@ int showBoxAndWait() {
   s.putText(box, 0, 19, "Demonstration", player.boxAttr);
   s.putText(box, 6, 19, "Press any key", player.boxAttr);
   s.refresh(box);
-  s.setCursor(7 + 6, 19 + 19 + 13);
-  return s.readKey(-1);
+  pushPopupLayer(box, 7, 19);
+  setLayerCursor(6, 19 + 13);
+  int key = s.readKey(-1);
+  popLayer();
+  return key;
 }
 
 // Reads one text line of the script (at most 54 bytes with its line end) and writes it

@@ -4,12 +4,14 @@
 #include "shell/tui/info_screens.h"
 #include "shell/tui/panes.h"
 #include "shell/tui/pc_charset.h"
+#include "shell/tui/screen_layers.h"
 #include "store/internal_functions.h"
 
 void showInternalFunctions() {
   Screen& s = screen();
   int attr = messageAttribute();
-  Win w = s.createWindow(23, 63, 0, 15);
+  Win w = s.createWindow(23, 63, popupRow(0), popupCol(15));
+  pushPopupLayer(w, 0, 15);
   s.erase(w, attr);
   s.drawFrame(w, Frame::Single, attr);
   s.putText(w, 0, 21, "Internal Functions", attr);
@@ -29,8 +31,9 @@ void showInternalFunctions() {
     }
   }
   s.refresh(w);
-  s.setCursor(22, 15 + 38);
+  setLayerCursor(22, 38);
   s.readKey(-1);
+  popLayer();
   s.deleteWindow(w);
   restoreStandardScreen();
 }

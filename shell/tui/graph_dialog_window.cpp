@@ -8,6 +8,7 @@
 #include "graph/plot.h"
 #include "graph/setup_questions.h"
 #include "shell/tui/panes.h"
+#include "shell/tui/screen_layers.h"
 #include "store/state.h"
 
 namespace {
@@ -45,7 +46,7 @@ void showAnswer(int row, int col, const char* text, int length) {
   s.putText(layout.graphDialog, row, col, blanks, dialogAttribute());
   int end = s.putText(layout.graphDialog, row, col, std::string_view(text + from, length - from), dialogAttribute());
   s.refresh(layout.graphDialog);
-  s.setCursor(WindowRow + row, WindowCol + end);
+  setLayerCursor(row, end);
 }
 
 // Reads a typed answer line at (row, col): Enter ends it, Backspace takes back a character,
@@ -92,7 +93,7 @@ void readAnswerLine(int row, int col, char* out) {
 int readAnswerKey(int row, int col) {
   Screen& s = screen();
   s.refresh(layout.graphDialog);
-  s.setCursor(WindowRow + row, WindowCol + col);
+  setLayerCursor(row, col);
   int key;
   if (fromScript(false)) {
     key = scriptSource.nextChar();
@@ -134,6 +135,9 @@ void setGraphScriptSource(const GraphScriptSource& source) { scriptSource = sour
 void runGraphDialog() {
   Screen& s = screen();
   Win w = layout.graphDialog;
+
+  // The dialog stays centred and is shown again after a change of the terminal's size.
+  pushPopupLayer(w, WindowRow, WindowCol);
   s.erase(w, dialogAttribute());
   s.drawFrame(w, Frame::Double, dialogAttribute());
   s.putText(w, 0, 22, "Graph Setup", dialogAttribute());
@@ -141,10 +145,14 @@ void runGraphDialog() {
 
   WindowAnswers io;
   GraphAnswers a;
-  if (!askGraphQuestions(io, a)) return;
+  if (!askGraphQuestions(io, a)) {
+    popLayer();
+    return;
+  }
   s.refresh(w);
   if (shellState.demoRunning) s.readKey(-1);  // the viewer reads the answers before the plot
 
+  popLayer();
   closeTextScreen();
   plotGraph(a.autoY, a.square, a.colour, a.grid, a.good);
 }

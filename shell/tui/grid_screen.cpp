@@ -6,7 +6,14 @@
 
 #include "shell/tui/pc_charset.h"
 
-GridScreen::GridScreen() : grid_(ScreenRows * ScreenCols) {}
+GridScreen::GridScreen() : grid_(static_cast<size_t>(ScreenRows) * ScreenCols) {}
+
+void GridScreen::resizeGrid(int rows, int cols) {
+  rows_ = std::max(rows, 1);
+  cols_ = std::max(cols, 1);
+  grid_.assign(static_cast<size_t>(rows_) * cols_, Cell{});
+  setCursor(cursorRow_, cursorCol_);
+}
 
 Win GridScreen::add(int rows, int cols, int top, int left, bool pad) {
   Surface s;
@@ -45,6 +52,25 @@ void GridScreen::deleteWindow(Win w) {
     s->live = false;
     s->cells.clear();
   }
+}
+
+void GridScreen::placeWindow(Win w, int rows, int cols, int top, int left) {
+  Surface* s = find(w);
+  if (!s) return;
+  if (rows <= 0) rows = s->rows;
+  if (cols <= 0) cols = s->cols;
+  if (rows != s->rows || cols != s->cols) {
+    // What still fits stays where it was; new cells are blanks in the window's fill.
+    std::vector<Cell> cells(static_cast<size_t>(rows) * cols, Cell{' ', s->fill});
+    for (int r = 0; r < std::min(rows, s->rows); ++r)
+      for (int c = 0; c < std::min(cols, s->cols); ++c)
+        cells[static_cast<size_t>(r) * cols + c] = s->cells[static_cast<size_t>(r) * s->cols + c];
+    s->cells = std::move(cells);
+    s->rows = rows;
+    s->cols = cols;
+  }
+  s->top = top;
+  s->left = left;
 }
 
 void GridScreen::erase(Win w, int attr) {
@@ -97,11 +123,11 @@ void GridScreen::drawFrame(Win w, Frame style, int attr) {
 void GridScreen::compose(const Surface& s, int srcRow, int srcCol, int top, int left, int rows, int cols) {
   for (int r = 0; r < rows; ++r) {
     int sr = srcRow + r, y = top + r;
-    if (sr < 0 || sr >= s.rows || y < 0 || y >= ScreenRows) continue;
+    if (sr < 0 || sr >= s.rows || y < 0 || y >= rows_) continue;
     for (int c = 0; c < cols; ++c) {
       int sc = srcCol + c, x = left + c;
-      if (sc < 0 || sc >= s.cols || x < 0 || x >= ScreenCols) continue;
-      grid_[y * ScreenCols + x] = s.cells[static_cast<size_t>(sr) * s.cols + sc];
+      if (sc < 0 || sc >= s.cols || x < 0 || x >= cols_) continue;
+      grid_[static_cast<size_t>(y) * cols_ + x] = s.cells[static_cast<size_t>(sr) * s.cols + sc];
     }
   }
 }
@@ -133,13 +159,14 @@ void GridScreen::deleteLine(Win w, int row) {
 }
 
 void GridScreen::setCursor(int row, int col) {
-  cursorRow_ = std::clamp(row, 0, ScreenRows - 1);
-  cursorCol_ = std::clamp(col, 0, ScreenCols - 1);
+  cursorRow_ = std::clamp(row, 0, rows_ - 1);
+  cursorCol_ = std::clamp(col, 0, cols_ - 1);
 }
 
 std::string GridScreen::text(int row, int col, int width) const {
   std::string out;
-  for (int c = col; c < col + width && c < ScreenCols; ++c) out.push_back(static_cast<char>(at(row, c).ch));
+  if (width < 0) width = cols_ - col;
+  for (int c = col; c < col + width && c < cols_; ++c) out.push_back(static_cast<char>(at(row, c).ch));
   return out;
 }
 

@@ -1,4 +1,4 @@
-// Windows and pads kept as grids of cells in memory, composed into one 25 x 80 screen grid.
+// Windows and pads kept as grids of cells in memory, composed into one screen grid (25 x 80 unless resized).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,13 +16,17 @@ struct Cell {
 // a terminal backend only has to present it and read keys.
 class GridScreen : public Screen {
  public:
+  // The reference screen, and the smallest terminal the layout is made for.
   static constexpr int ScreenRows = 25;
   static constexpr int ScreenCols = 80;
+  static constexpr int MinRows = 24;
+  static constexpr int MinCols = 80;
 
   GridScreen();
   Win createWindow(int rows, int cols, int top, int left) override;
   Win createPad(int rows, int cols) override;
   void deleteWindow(Win w) override;
+  void placeWindow(Win w, int rows, int cols, int top, int left) override;
   void erase(Win w, int attr) override;
   int putText(Win w, int row, int col, std::string_view text, int attr) override;
   void drawFrame(Win w, Frame style, int attr) override;
@@ -33,13 +37,15 @@ class GridScreen : public Screen {
   void setCursor(int row, int col) override;
   // The composed grid is all there is to bring up to date.
   void update() override {}
-  int rows() const override { return ScreenRows; }
-  int cols() const override { return ScreenCols; }
+  int rows() const override { return rows_; }
+  int cols() const override { return cols_; }
+  // Gives the screen grid a new size, blank; windows and pads keep their contents.
+  void resizeGrid(int rows, int cols);
 
   // What the screen shows.
-  const Cell& at(int row, int col) const { return grid_[row * ScreenCols + col]; }
-  // The characters of screen row `row` from `col` on, `width` cells (PC codes).
-  std::string text(int row, int col = 0, int width = ScreenCols) const;
+  const Cell& at(int row, int col) const { return grid_[static_cast<size_t>(row) * cols_ + col]; }
+  // The characters of screen row `row` from `col` on, `width` cells (PC codes; the rest of the row by default).
+  std::string text(int row, int col = 0, int width = -1) const;
   // The characters of row `row` of window or pad `w`.
   std::string windowText(Win w, int row) const;
   // Whether handle `w` names a live window or pad.
@@ -61,6 +67,7 @@ class GridScreen : public Screen {
   void compose(const Surface& s, int srcRow, int srcCol, int top, int left, int rows, int cols);
 
   std::vector<Cell> grid_;
+  int rows_ = ScreenRows, cols_ = ScreenCols;
   int cursorRow_ = 0, cursorCol_ = 0;
 
  private:

@@ -4,6 +4,7 @@
 
 #include "shell/tui/info_screens.h"
 #include "shell/tui/panes.h"
+#include "shell/tui/screen_layers.h"
 #include "store/messages.h"
 
 namespace {
@@ -24,7 +25,8 @@ void showHelp() {
   }
   Screen& s = screen();
   int attr = messageAttribute();
-  Win w = s.createWindow(24, 74, 0, 3);
+  Win w = s.createWindow(24, 74, popupRow(0), popupCol(3));
+  pushPopupLayer(w, 0, 3);
   while (!std::feof(file)) {
     s.erase(w, attr);
     for (int shown = 0; shown < 22; ++shown) {
@@ -41,9 +43,10 @@ void showHelp() {
     s.putText(w, 0, 22, "Quorvane Plus Help Screen", attr);
     s.putText(w, 23, 22, "<To continue, press any key>", attr);
     s.refresh(w);
-    s.setCursor(23, 3 + 50);
+    setLayerCursor(23, 50);
     s.readKey(-1);
   }
+  popLayer();
   s.erase(w, attr);
   s.deleteWindow(w);
   std::fclose(file);

@@ -12,6 +12,7 @@
 #include "shell/tui/key_codes.h"
 #include "shell/tui/line_editor.h"
 #include "shell/tui/panes.h"
+#include "shell/tui/screen_geometry.h"
 #include "store/messages.h"
 #include "store/state.h"
 #include "store/tables.h"
@@ -51,11 +52,13 @@ void scrollHorizontally() {
 int getKey() { return shellState.demoRunning ? nextDemoKey() : screen().readKey(-1); }
 
 int nextHorizontalOffset(int offset, int key) {
-  if (key == KeyF5) return offset < 88 ? offset + 39 : 127;
-  if (key == KeyF4) {
-    if (offset == 127) return 117;
-    if (offset > 0) return offset - 39;
-  }
+  // At 80 columns the view moves by half its width, 39 columns; a wider view by its whole
+  // width. The last stop shows the end of the pad, and F4 goes back to the stop before.
+  int most = maxHorizontalOffset();
+  int step = geometry.cols == 80 ? 39 : geometry.viewCols;
+  if (offset > most) offset = most;
+  if (key == KeyF5) return offset + step < most ? offset + step : most;
+  if (key == KeyF4 && offset > 0) return (offset - 1) / step * step;
   return offset;
 }
 

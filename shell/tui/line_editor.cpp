@@ -6,6 +6,7 @@
 #include "shell/tui/key_codes.h"
 #include "shell/tui/keys.h"
 #include "shell/tui/panes.h"
+#include "shell/tui/screen_geometry.h"
 #include "store/state.h"
 #include "store/tables.h"
 
@@ -29,15 +30,21 @@ void drawBuffer(const char* buffer) {
 void show(int offset) {
   viewOffset = offset;
   showInputLine(offset);
-  screen().setCursor(23, 5 + cursor - offset);
+  screen().setCursor(geometry.inputRow, 5 + cursor - offset);
 }
 }  // namespace
 
 int inputViewOffset(int c) {
-  if (c <= 74) return 0;
-  int offset = ((c - 74) / 40 + 1) * 40;
-  return offset > 126 ? 126 : offset;
+  // 74 columns at 80: the view jumps by 40 once the cursor passes its last column and
+  // stops where the end of a full line is in view.
+  int width = geometry.inputViewCols;
+  if (c <= width) return 0;
+  int offset = ((c - width) / 40 + 1) * 40;
+  int most = MaxLineLen - width > 0 ? MaxLineLen - width : 0;
+  return offset > most ? most : offset;
 }
+
+void redrawInputLine() { show(inputViewOffset(cursor)); }
 
 int lastInputViewOffset() { return viewOffset; }
 

@@ -1,8 +1,10 @@
-// The input line editor: edits the 200-character input buffer in place on row 23.
+// The input line editor: edits the 200-character input buffer in place on the input line.
 #pragma once
 
 // The first buffer column shown for cursor position `cursor`.
 int inputViewOffset(int cursor);
+// Shows the input line and the cursor as the editor shows them (after a change of size).
+void redrawInputLine();
 // The view offset the input line was last shown from.
 int lastInputViewOffset();
 // Edits `buffer` (room for 200 characters and a NUL) and returns 0 when Enter ended the

@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "eval/recalc.h"
@@ -23,6 +24,10 @@
 #include "shell/tui/line_editor.h"
 #include "shell/tui/message_line.h"
 #include "shell/tui/panes.h"
+#include "shell/tui/relayout.h"
+#include "shell/tui/rescue.h"
+#include "shell/tui/screen_geometry.h"
+#include "shell/tui/terminal_signals.h"
 #include "shell/tui/screen_curses.h"
 #include "store/messages.h"
 #include "store/state.h"
@@ -45,21 +50,25 @@ void runGraphCommand() {
   }
 }
 
+}  // namespace
+
 void clampSideScroll() {
   int16_t& v = shellState.variableTop;
   int16_t& f = shellState.functionTop;
-  int vMax = variableCount - 20 > 1 ? variableCount - 20 : 1;
-  int fMax = functionCount - 19 > 1 ? functionCount - 19 : 1;
+  int vMax = variableCount - geometry.variableCap + 1 > 1 ? variableCount - geometry.variableCap + 1 : 1;
+  int fMax = functionCount - geometry.functionCap + 1 > 1 ? functionCount - geometry.functionCap + 1 : 1;
   if (v > vMax) v = static_cast<int16_t>(vMax);
   if (v < 1) v = 1;
   if (f > fMax) f = static_cast<int16_t>(fMax);
   if (f < 1) f = 1;
 }
 
+namespace {
+
 void printUsage() {
   std::fputs(
       "Usage: qvn [FILE | 0]\n"
-      "The qvn scientific worksheet calculator for the terminal (80 x 25 or larger).\n"
+      "The qvn scientific worksheet calculator for the terminal (80 x 24 or larger).\n"
       "  FILE       load this data file at start (default: qvn.dat in the working folder)\n"
       "  0          start with an empty worksheet (any word beginning with 0)\n"
       "  --help     show this text\n"
@@ -86,7 +95,32 @@ void loadStartFiles(const char* argument) {
   if (shellState.memoryBaseline <= 0) shellState.memoryBaseline = availableMemoryBytes();
   loadSetupFile("qvn.set");
   updateFormulaAttribute();
+  // What was just loaded (or the empty worksheet) is what a rescue compares with.
+  markWorksheetSaved();
 }
+
+// Set once the start files are loaded: before that a quit has nothing of the user's to save.
+bool startFilesLoaded = false;
+
+int quietMessages(int, int, const char*) { return 'y'; }
+
+// Ctrl-C or q on the notice of a too small terminal: the quit command, saves included;
+// when a save fails the program stays open.
+bool quitFromSizeNotice() {
+  if (startFilesLoaded) {
+    MessageSink previous = messageSink();
+    setMessageSink(quietMessages);
+    char line[] = "quit";
+    runCommand(line, sizeof line);
+    setMessageSink(previous);
+    if (!programEnding) return false;
+  }
+  setGraphSurface(nullptr);
+  endCursesScreen();
+  std::exit(0);
+}
+
+[[noreturn]] void onEndSignal(int sig) { rescueAndExit(sig); }
 }  // namespace
 
 void installTerminalHooks() {
@@ -142,6 +176,14 @@ int runQvn(int argc, char** argv) {
   }
   // Only the character type follows the locale: numbers are read and written with ".".
   std::setlocale(LC_CTYPE, "");
+  // Until the start files are loaded there is nothing a rescue would keep.
+  markWorksheetSaved();
+  installSignalHandlers();
+  TerminalEvents events;
+  events.resized = relayOutScreen;
+  events.quitRequested = quitFromSizeNotice;
+  events.endSignal = onEndSignal;
+  setTerminalEvents(events);
   const char* error = "";
   Screen* terminal = startCursesScreen(&error);
   if (!terminal) {
@@ -153,12 +195,18 @@ int runQvn(int argc, char** argv) {
   setUpScreen();
   installTerminalHooks();
   loadStartFiles(argument);
+  startFilesLoaded = true;
+  announceRescueFile();
   showTitleScreen();
   drawScreenFrame();
+  setMainScreenShown(true);
   // Even when the first turn keeps a start-up message's text, the formula pane shows the worksheet.
   rebuildFormulaPane();
   char buffer[MaxLineLen + 1] = "";
-  while (!programEnding) runTurn(buffer);
+  while (!programEnding) {
+    runTurn(buffer);
+    if (int sig = pendingEndSignal()) rescueAndExit(sig);
+  }
   setGraphSurface(nullptr);
   endCursesScreen();
   return 0;

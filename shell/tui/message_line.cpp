@@ -6,6 +6,8 @@
 
 #include "shell/tui/keys.h"
 #include "shell/tui/panes.h"
+#include "shell/tui/screen_geometry.h"
+#include "shell/tui/screen_layers.h"
 
 int showMessageLine(int number, int formulaNumber, const char* text) {
   Screen& s = screen();
@@ -15,6 +17,11 @@ int showMessageLine(int number, int formulaNumber, const char* text) {
   s.erase(layout.messageWin, attr);
   int end = s.putText(layout.messageWin, 0, 0, line, attr);
   s.refresh(layout.messageWin);
-  s.setCursor(24, 1 + (end < 77 ? end : 77));
-  return getKey();
+  int last = geometry.messageCols - 1;
+  int cursorCol = end < last ? end : last;
+  s.setCursor(geometry.messageRow, 1 + cursorCol);
+  pushMessageLayer(cursorCol);
+  int key = getKey();
+  popLayer();
+  return key;
 }

@@ -1,4 +1,4 @@
-// The message line: every numbered message is shown on row 24 and answered with a key.
+// The message line: every numbered message is shown on the bottom row and answered with a key.
 #pragma once
 
 // Shows "[nnn:ff] text <Press any key>" in the message colours and returns the answering key.

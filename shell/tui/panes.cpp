@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "files/memory.h"
+#include "shell/tui/screen_geometry.h"
 #include "shell/tui/pc_charset.h"
 #include "store/result_text.h"
 #include "store/state.h"
@@ -36,14 +37,32 @@ void closeTextScreen() {
 void setUpScreen() {
   Screen& s = screen();
   closeTextScreen();
-  layout.frame = s.createWindow(25, 80, 0, 0);
-  layout.formulaPad = s.createPad(22, FormulaPadCols);
-  layout.functionPad = s.createPad(20, FormulaPadCols);
+  geometry = geometryFor(s.rows(), s.cols());
+  const ScreenGeometry& g = geometry;
+  layout.frame = s.createWindow(g.rows, g.cols, 0, 0);
+  layout.formulaPad = s.createPad(g.formulaRows, FormulaPadCols);
+  layout.functionPad = s.createPad(g.functionCap, FormulaPadCols);
   layout.inputPad = s.createPad(1, InputPadCols);
-  layout.messageWin = s.createWindow(1, 78, 24, 1);
-  layout.demoBox = s.createWindow(7, 55, 7, 19);
+  layout.messageWin = s.createWindow(1, g.messageCols, g.messageRow, 1);
+  layout.demoBox = s.createWindow(7, 55, g.popupTop + 7, g.popupLeft + 19);
   s.erase(layout.demoBox, messageAttribute());
-  layout.graphDialog = s.createWindow(10, 60, 7, 19);
+  layout.graphDialog = s.createWindow(10, 60, g.popupTop + 7, g.popupLeft + 19);
+}
+
+void applyScreenSize() {
+  Screen& s = screen();
+  if (layout.frame == NoWindow) return;
+  ScreenGeometry g = geometryFor(s.rows(), s.cols());
+  geometry = g;
+  s.placeWindow(layout.frame, g.rows, g.cols, 0, 0);
+  // The pads are drawn again from the tables, so they are simply made in their new sizes.
+  s.deleteWindow(layout.formulaPad);
+  layout.formulaPad = s.createPad(g.formulaRows, FormulaPadCols);
+  s.deleteWindow(layout.functionPad);
+  layout.functionPad = s.createPad(g.functionCap, FormulaPadCols);
+  s.placeWindow(layout.messageWin, 1, g.messageCols, g.messageRow, 1);
+  s.placeWindow(layout.demoBox, 7, 55, g.popupTop + 7, g.popupLeft + 19);
+  s.placeWindow(layout.graphDialog, 10, 60, g.popupTop + 7, g.popupLeft + 19);
 }
 
 void drawScreenFrame() {
@@ -52,8 +71,8 @@ void drawScreenFrame() {
   s.erase(layout.frame, board);
   s.drawFrame(layout.frame, Frame::Double, board);
   s.putText(layout.frame, 0, 1, "Quorvane Plus", board);
-  s.putText(layout.frame, 24, 27, "F1-5: Help  Int-Fns  Status  Scr-L  Scr-R   F10: Prt", board);
-  s.putText(layout.frame, 23, 1, "??: ", formulaAttribute);
+  s.putText(layout.frame, geometry.messageRow, 27, "F1-5: Help  Int-Fns  Status  Scr-L  Scr-R   F10: Prt", board);
+  s.putText(layout.frame, geometry.inputRow, 1, "??: ", formulaAttribute);
 }
 
 void rebuildFormulaPane() {
@@ -61,9 +80,9 @@ void rebuildFormulaPane() {
   Win pad = layout.formulaPad;
   s.erase(pad, formulaAttribute);
   int16_t& bottom = shellState.formulaBottom;
-  if (bottom < 10) bottom = 10;
+  if (bottom < geometry.minFormulaBottom) bottom = static_cast<int16_t>(geometry.minFormulaBottom);
   if (bottom > lastFormula) bottom = lastFormula;
-  int row = 21;
+  int row = geometry.formulaRows - 1;
   for (int i = bottom; row >= 0 && i >= 0; --i, --row) {
     const Formula& f = FormulaTable[i];
     char number[8];
@@ -74,7 +93,7 @@ void rebuildFormulaPane() {
     col = s.putText(pad, row, col, constant ? std::string_view("| ") : std::string_view(triangle, 2), formulaAttribute);
     if (f.inputText) col = s.putText(pad, row, col, f.inputText.get(), formulaAttribute);
     const char* result = f.resultText ? f.resultText.get() : "";
-    if (col + static_cast<int>(std::strlen(result)) > 73) {
+    if (col + static_cast<int>(std::strlen(result)) > geometry.resultRoom) {
       // Lift the formula text one line and give the result the line under it.
       s.deleteLine(pad, row > 0 ? row - 1 : 0);
       s.insertLine(pad, row);
@@ -108,15 +127,17 @@ void rebuildFunctionPane() {
   Screen& s = screen();
   int text = colourPair(settings.clrfuncf, settings.clrfuncb);
   int board = colourPair(settings.clrboard, settings.clrfuncb);
-  layout.functionWin = openSidePane(layout.functionWin, std::min(functionCount + 2, 22), 80, 1, 0, text, board,
-                                    "Functions", 35);
-  if (functionCount > 20)
-    s.putText(layout.functionWin, 21, 38, "(more)", board);
+  const ScreenGeometry& g = geometry;
+  int rows = std::min(functionCount + 2, g.functionPaneRows);
+  layout.functionWin =
+      openSidePane(layout.functionWin, rows, g.cols, 1, 0, text, board, "Functions", g.cols / 2 - 5);
+  if (functionCount > g.functionCap)
+    s.putText(layout.functionWin, rows - 1, g.cols / 2 - 2, "(more)", board);
   else
     shellState.functionTop = 1;
   s.erase(layout.functionPad, text);
   int n = 1;
-  for (int slot = 0; slot < MaxFunctions && n <= shellState.functionTop + 19; ++slot) {
+  for (int slot = 0; slot < MaxFunctions && n < shellState.functionTop + g.functionCap; ++slot) {
     const CustomFunction& f = FunctionTable[slot];
     if (f.name[0] == '\0') continue;
     if (n >= shellState.functionTop) {
@@ -133,11 +154,13 @@ void rebuildVariablePane() {
   Screen& s = screen();
   int text = colourPair(settings.clrvarif, settings.clrvarib);
   int board = colourPair(settings.clrboard, settings.clrvarib);
-  layout.variableWin = openSidePane(layout.variableWin, std::min(variableCount + 2, 23), 35, 0, 45, text, board,
-                                    "Variables", 12);
-  if (variableCount > 21) s.putText(layout.variableWin, 22, 14, "(more)", board);
+  const ScreenGeometry& g = geometry;
+  int rows = std::min(variableCount + 2, g.variablePaneRows);
+  layout.variableWin =
+      openSidePane(layout.variableWin, rows, 35, 0, g.variableLeft, text, board, "Variables", 12);
+  if (variableCount > g.variableCap) s.putText(layout.variableWin, rows - 1, 14, "(more)", board);
   int n = 1;
-  for (int slot = 0; slot < MaxVariables && n <= shellState.variableTop + 20; ++slot) {
+  for (int slot = 0; slot < MaxVariables && n < shellState.variableTop + g.variableCap; ++slot) {
     const Variable& v = VariableTable[slot];
     if (v.name[0] == '\0') continue;
     if (n >= shellState.variableTop) {
@@ -162,22 +185,41 @@ void deleteVariablePane() {
 void refreshFunctionPane(int offset) {
   if (layout.functionWin == NoWindow) return;
   screen().refresh(layout.functionWin);
-  if (functionCount >= 1) screen().showPad(layout.functionPad, 0, offset, 2, 1, std::min(functionCount + 1, 21), 78);
+  if (functionCount >= 1)
+    screen().showPad(layout.functionPad, 0, offset, 2, 1, std::min<int>(functionCount, geometry.functionCap) + 1,
+                     geometry.viewCols);
 }
 
 void refreshVariablePane() {
   if (layout.variableWin != NoWindow) screen().refresh(layout.variableWin);
 }
 
+namespace {
+// The column offsets the panes were last shown from, for a redraw at a new size.
+int shownFormulaOffset = 0, shownFunctionOffset = 0;
+}  // namespace
+
 void refreshPanes(int formulaOffset, int functionOffset) {
   Screen& s = screen();
+  shownFormulaOffset = formulaOffset;
+  shownFunctionOffset = functionOffset;
   s.refresh(layout.frame);
-  s.showPad(layout.formulaPad, 0, formulaOffset, 1, 1, 22, 78);
+  s.showPad(layout.formulaPad, 0, formulaOffset, 1, 1, geometry.formulaRows, geometry.viewCols);
   if (showsFunctionPane()) refreshFunctionPane(functionOffset);
   if (showsVariablePane()) refreshVariablePane();
 }
 
-void showInputLine(int offset) { screen().showPad(layout.inputPad, 0, offset, 23, 5, 23, 78); }
+void refreshPanesAsShown() {
+  int most = maxHorizontalOffset();
+  refreshPanes(std::min(shownFormulaOffset, most), std::min(shownFunctionOffset, most));
+}
+
+void showInputLine(int offset) {
+  const ScreenGeometry& g = geometry;
+  screen().showPad(layout.inputPad, 0, offset, g.inputRow, 5, g.inputRow, 4 + g.inputViewCols);
+}
+
+int maxHorizontalOffset() { return std::max(0, FormulaPadCols - geometry.viewCols); }
 
 void formatMemoryDisplay(char* out, size_t capacity, int64_t freeBytes, int64_t baseline) {
   long percent = baseline > 0 ? static_cast<long>(freeBytes * 100 / baseline) : 0;
@@ -200,5 +242,5 @@ void writeMemoryDisplay() {
   // Whatever still does not fit is cut where the key legend begins (column 27).
   std::string_view shown(text);
   if (shown.size() > 26) shown = shown.substr(0, 26);
-  screen().putText(layout.frame, 24, 1, shown, formulaAttribute);
+  screen().putText(layout.frame, geometry.messageRow, 1, shown, formulaAttribute);
 }

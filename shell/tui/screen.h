@@ -20,6 +20,8 @@ class Screen {
   virtual Win createPad(int rows, int cols) = 0;
   // Forgets a window or pad; NoWindow is ignored. What it showed stays until painted over.
   virtual void deleteWindow(Win w) = 0;
+  // Gives a window a new size (0 keeps a dimension) and position; cells that still fit keep their contents.
+  virtual void placeWindow(Win w, int rows, int cols, int top, int left) = 0;
   // Fills the whole window with blanks in `attr`; later inserted lines use it too.
   virtual void erase(Win w, int attr) = 0;
   // Writes `text` at (row, col) in `attr`; returns the column after the last cell written.
@@ -42,7 +44,7 @@ class Screen {
   // `timeoutMs` milliseconds without a key, a negative timeout waits for ever.
   virtual int readKey(int timeoutMs) = 0;
   virtual void beep() = 0;
-  // The program's screen: 25 x 80.
+  // The size of the screen: 25 x 80, or the terminal's size when it is larger (24 rows at the least).
   virtual int rows() const = 0;
   virtual int cols() const = 0;
 };

@@ -3,9 +3,12 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <term.h>
+#include <time.h>
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -13,6 +16,7 @@
 #include "shell/tui/grid_screen.h"
 #include "shell/tui/key_codes.h"
 #include "shell/tui/pc_charset.h"
+#include "shell/tui/terminal_signals.h"
 
 static_assert(COLOR_BLACK == TermBlack && COLOR_RED == TermRed && COLOR_GREEN == TermGreen &&
                   COLOR_YELLOW == TermYellow && COLOR_BLUE == TermBlue && COLOR_MAGENTA == TermMagenta &&
@@ -21,6 +25,45 @@ static_assert(COLOR_BLACK == TermBlack && COLOR_RED == TermRed && COLOR_GREEN ==
 
 namespace {
 constexpr int DropKey = INT_MIN;  // a terminal key the program has no code for
+constexpr int KeyPollMs = 100;    // the longest a key read blocks before it looks at the signal flag
+constexpr int CtrlC = 3;
+
+TerminalEvents events;
+
+// Milliseconds on a clock that never goes back.
+long long monotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Reads one character or key from the terminal within `timeoutMs` (negative: no limit),
+// looking at the signal flag at least every KeyPollMs; an ending signal is handed on at once.
+int readTerminal(wint_t* ch, int timeoutMs) {
+  long long deadline = timeoutMs >= 0 ? monotonicMs() + timeoutMs : 0;
+  for (;;) {
+    if (int sig = pendingEndSignal()) {
+      if (events.endSignal) events.endSignal(sig);
+    }
+    int wait = KeyPollMs;
+    if (timeoutMs >= 0) {
+      long long left = deadline - monotonicMs();
+      if (left <= 0) return ERR;
+      if (left < wait) wait = static_cast<int>(left);
+    }
+    wtimeout(stdscr, wait);
+    int rc = wget_wch(stdscr, ch);
+    if (rc != ERR) return rc;
+  }
+}
+
+// Appends terminal capability `name` to `out` when the terminal has it.
+void appendCapability(char* out, size_t capacity, const char* name) {
+  const char* text = tigetstr(name);
+  if (!text || text == reinterpret_cast<const char*>(-1)) return;
+  size_t used = std::strlen(out);
+  std::snprintf(out + used, capacity - used, "%s", text);
+}
 
 // Curses key codes to the program's codes.
 int mapFunctionKey(int code) {
@@ -124,7 +167,7 @@ class CursesScreen : public GridScreen {
   bool start(const char** error, std::FILE* out, std::FILE* in);
   void stop();
   int readKey(int timeoutMs) override;
-  void update() override { present(); }
+  void update() override;
   void beep() override { ::beep(); }
   void forget();
 
@@ -137,8 +180,9 @@ class CursesScreen : public GridScreen {
   void present();
   void putCell(int row, int col, const Cell& cell);
   const Look& lookFor(unsigned char attr);
-  bool bigEnough() const { return LINES >= ScreenRows && COLS >= ScreenCols; }
+  bool bigEnough() const { return LINES >= MinRows && COLS >= MinCols; }
   void waitForSize();
+  void syncSize();
 
   SCREEN* term_ = nullptr;
   bool utf8_ = false;
@@ -148,6 +192,7 @@ class CursesScreen : public GridScreen {
   Look looks_[256];
   std::vector<Cell> shown_;
   bool shownValid_ = false;
+  bool relaying_ = false;
 };
 
 bool CursesScreen::start(const char** error, std::FILE* out, std::FILE* in) {
@@ -159,7 +204,9 @@ bool CursesScreen::start(const char** error, std::FILE* out, std::FILE* in) {
     return false;
   }
   set_term(term_);
-  cbreak();
+  // Raw: Ctrl-C, Ctrl-\, Ctrl-Z, Ctrl-S and Ctrl-Q are keys like the other control keys,
+  // not signals or flow control.
+  raw();
   noecho();
   nonl();
   keypad(stdscr, TRUE);
@@ -167,8 +214,12 @@ bool CursesScreen::start(const char** error, std::FILE* out, std::FILE* in) {
   set_escdelay(25);
   defineAlternateKeys();
   if (has_colors() && start_color() == OK) colours_ = COLORS >= 16 ? 16 : (COLORS >= 8 ? 8 : 0);
-  shown_.assign(grid_.size(), Cell{});
+  char reset[256] = "";
+  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) appendCapability(reset, sizeof reset, cap);
+  rememberResetText(reset);
   if (!bigEnough()) waitForSize();
+  resizeGrid(LINES, COLS);
+  shown_.assign(grid_.size(), Cell{});
   return true;
 }
 
@@ -218,11 +269,36 @@ void CursesScreen::putCell(int row, int col, const Cell& cell) {
   mvwadd_wch(stdscr, row, col, &cc);
 }
 
-void CursesScreen::present() {
+// The timed waits (a demonstration's pacing) bring the terminal up to date here; an ending
+// signal that came meanwhile is handed on as in a key wait.
+void CursesScreen::update() {
+  if (int sig = pendingEndSignal()) {
+    if (events.endSignal) events.endSignal(sig);
+  }
+  present();
+}
+
+// Follows the terminal's size: a notice while it is too small; at a new size the grid takes
+// it and the program lays its screen out again.
+void CursesScreen::syncSize() {
   if (!bigEnough()) waitForSize();
-  for (int r = 0; r < ScreenRows; ++r) {
-    for (int c = 0; c < ScreenCols; ++c) {
-      size_t i = static_cast<size_t>(r) * ScreenCols + c;
+  if (relaying_ || (LINES == rows_ && COLS == cols_)) return;
+  resizeGrid(LINES, COLS);
+  shown_.assign(grid_.size(), Cell{});
+  shownValid_ = false;
+  clearok(curscr, TRUE);
+  if (events.resized) {
+    relaying_ = true;
+    events.resized();
+    relaying_ = false;
+  }
+}
+
+void CursesScreen::present() {
+  syncSize();
+  for (int r = 0; r < rows_; ++r) {
+    for (int c = 0; c < cols_; ++c) {
+      size_t i = static_cast<size_t>(r) * cols_ + c;
       if (shownValid_ && shown_[i] == grid_[i]) continue;
       putCell(r, c, grid_[i]);
       shown_[i] = grid_[i];
@@ -234,18 +310,43 @@ void CursesScreen::present() {
 }
 
 // Shows a notice on a terminal smaller than the screen and waits until it is large enough.
+// Ctrl-C or q there leaves the program as quit does, saves included.
 void CursesScreen::waitForSize() {
+  bool saveFailed = false;
+  // Other keys typed meanwhile are kept for the program, in their order.
+  struct Typed {
+    int rc;
+    wint_t ch;
+  };
+  Typed typed[64];
+  int typedCount = 0;
   while (!bigEnough()) {
     werase(stdscr);
-    char line[2][96];
-    std::snprintf(line[0], sizeof line[0], "qvn needs a terminal of at least %d x %d;", ScreenCols, ScreenRows);
+    char line[3][96];
+    std::snprintf(line[0], sizeof line[0], "qvn needs a terminal of at least %d x %d;", MinCols, MinRows);
     std::snprintf(line[1], sizeof line[1], "this one is %d x %d. Please enlarge it.", COLS, LINES);
-    for (int i = 0; i < 2 && i < LINES; ++i) mvwaddnstr(stdscr, i, 0, line[i], COLS > 1 ? COLS - 1 : 1);
+    std::snprintf(line[2], sizeof line[2], "%s",
+                  saveFailed ? "The worksheet could not be saved; the program stays open."
+                             : "Ctrl-C or q saves the worksheet and leaves.");
+    for (int i = 0; i < 3 && i < LINES; ++i) mvwaddnstr(stdscr, i, 0, line[i], COLS > 1 ? COLS - 1 : 1);
     wrefresh(stdscr);
-    wtimeout(stdscr, -1);
     wint_t ch;
-    while (wget_wch(stdscr, &ch) != KEY_CODE_YES || ch != KEY_RESIZE) {
+    for (;;) {
+      int rc = readTerminal(&ch, -1);
+      if (rc == KEY_CODE_YES && ch == KEY_RESIZE) break;
+      if (rc == OK && (ch == CtrlC || ch == 'q') && events.quitRequested) {
+        saveFailed = !events.quitRequested();
+        break;
+      }
+      if (typedCount < 64) typed[typedCount++] = Typed{rc, ch};
     }
+  }
+  // What is given back last is read first.
+  for (int i = typedCount - 1; i >= 0; --i) {
+    if (typed[i].rc == KEY_CODE_YES)
+      ungetch(static_cast<int>(typed[i].ch));
+    else
+      unget_wch(static_cast<wchar_t>(typed[i].ch));
   }
   werase(stdscr);
   clearok(curscr, TRUE);
@@ -255,9 +356,8 @@ void CursesScreen::waitForSize() {
 int CursesScreen::readKey(int timeoutMs) {
   for (;;) {
     present();
-    wtimeout(stdscr, timeoutMs < 0 ? -1 : timeoutMs);
     wint_t ch;
-    int rc = wget_wch(stdscr, &ch);
+    int rc = readTerminal(&ch, timeoutMs);
     if (rc == ERR) {
       if (timeoutMs >= 0) return KeyNone;
       continue;
@@ -293,9 +393,17 @@ void forgetShownScreen() {
   if (active) active->forget();
 }
 
+void setTerminalEvents(const TerminalEvents& e) { events = e; }
+
+int readTerminalKey(wint_t* ch) { return readTerminal(ch, -1); }
+
 Screen* startCursesScreen(const char** error) { return startCursesScreenOn(stdout, stdin, error); }
 
 Screen* startCursesScreenOn(std::FILE* out, std::FILE* in, const char** error) {
+  // However the run ends, the terminal gets its modes back.
+  static bool exitHook = false;
+  if (!exitHook) exitHook = std::atexit(endCursesScreen) == 0;
+  rememberTerminalModes(fileno(in));
   auto* s = new CursesScreen;
   if (!s->start(error, out, in)) {
     delete s;

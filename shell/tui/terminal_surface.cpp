@@ -160,9 +160,8 @@ void TerminalSurface::present() {
 int TerminalSurface::readKey() {
   for (;;) {
     present();
-    wtimeout(stdscr, -1);
     wint_t ch;
-    int rc = wget_wch(stdscr, &ch);
+    int rc = readTerminalKey(&ch);
     if (rc == ERR) continue;
     if (rc == KEY_CODE_YES) {
       if (ch == KEY_RESIZE) {

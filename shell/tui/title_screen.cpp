@@ -8,6 +8,7 @@
 #include "shell/tui/keys.h"
 #include "shell/tui/panes.h"
 #include "shell/tui/pc_charset.h"
+#include "shell/tui/screen_layers.h"
 #include "store/state.h"
 
 namespace {
@@ -40,32 +41,36 @@ char blockChar(char c) {
 }
 
 // Writes one letter row translated to block characters.
-void putBlocks(int row, int col, const char* pattern, int attr) {
+void putBlocks(Win w, int row, int col, const char* pattern, int attr) {
   char text[16];
   int n = 0;
   for (; pattern[n] && n < 15; ++n) text[n] = blockChar(pattern[n]);
-  screen().putText(layout.frame, row, col, std::string_view(text, static_cast<size_t>(n)), attr);
+  screen().putText(w, row, col, std::string_view(text, static_cast<size_t>(n)), attr);
 }
 }  // namespace
 
 void showTitleScreen() {
   Screen& s = screen();
-  Win w = layout.frame;
+  // The title keeps its 80 x 25 size, centred on a larger screen in the formula colours.
+  s.erase(layout.frame, formulaAttribute);
+  s.refresh(layout.frame);
+  Win w = s.createWindow(25, 80, popupRow(0), popupCol(0));
+  pushPopupLayer(w, 0, 0);
   s.erase(w, formulaAttribute);
   s.drawFrame(w, Frame::Block, formulaAttribute);
   // The name area is columns 5 to 73; eight letters with one-column gaps are centred in it.
   constexpr int nameLeft = 5 + 3;
   for (int row = 0; row < 8; ++row)
-    for (int k = 0; k < 8; ++k) putBlocks(2 + row, nameLeft + k * 8, bigLetters[k][row], formulaAttribute);
+    for (int k = 0; k < 8; ++k) putBlocks(w, 2 + row, nameLeft + k * 8, bigLetters[k][row], formulaAttribute);
   constexpr int plusLeft = 74 - (4 * 3 + 3);
   for (int row = 0; row < 2; ++row)
-    for (int k = 0; k < 4; ++k) putBlocks(11 + row, plusLeft + k * 4, smallLetters[k][row], formulaAttribute);
+    for (int k = 0; k < 4; ++k) putBlocks(w, 11 + row, plusLeft + k * 4, smallLetters[k][row], formulaAttribute);
   char version[96];
   std::snprintf(version, sizeof version, "%57sVersion %4.2f", "", ProgramVersion);
   s.putText(w, 13, 5, version, formulaAttribute);
   s.putText(w, 23, 33, "(Press any key)", formulaAttribute);
   s.refresh(w);
-  s.setCursor(23, 48);
+  setLayerCursor(23, 48);
   // A key typed during the first two seconds is kept and ends the wait once they are over.
   double start = timeOfDaySeconds();
   int key = KeyNone;
@@ -83,4 +88,6 @@ void showTitleScreen() {
     key = s.readKey(static_cast<int>(remaining * 1000) + 1);
   }
   if (key == KeyNone) s.readKey(-1);
+  popLayer();
+  s.deleteWindow(w);
 }

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -322,6 +323,17 @@ void Terminal::resize(int cols, int rows) {
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(cols);
   if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &ws);  // the kernel sends SIGWINCH
+}
+
+void Terminal::sendSignal(int sig) {
+  if (pid_ > 0 && !exitStatus_) kill(pid_, sig);
+}
+
+unsigned Terminal::localModes() const {
+  // On a pseudo-terminal the master side reports the modes of the child's side.
+  termios modes{};
+  if (master_ < 0 || tcgetattr(master_, &modes) != 0) return 0;
+  return static_cast<unsigned>(modes.c_lflag);
 }
 
 std::optional<int> Terminal::waitForExit(int timeoutMs) {

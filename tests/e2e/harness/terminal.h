@@ -84,6 +84,10 @@ class Terminal {
   // or nothing when it is still running after the timeout.
   std::optional<int> waitForExit(int timeoutMs = 5000);
   bool running() const { return pid_ > 0 && !exitStatus_; }
+  // Sends signal `sig` to the child, as a window system or `kill` would.
+  void sendSignal(int sig);
+  // The local modes (termios c_lflag) the pseudo-terminal has now, as the child left them.
+  unsigned localModes() const;
 
  private:
   void start(const Launch& launch);

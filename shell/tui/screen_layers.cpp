@@ -1,0 +1,65 @@
+// The stack of pop-ups and messages shown over the main screen, for redrawing them at a new size.
+#include "shell/tui/screen_layers.h"
+
+#include <array>
+
+#include "shell/tui/panes.h"
+#include "shell/tui/screen_geometry.h"
+
+namespace {
+struct Layer {
+  bool message = false;
+  Win window = NoWindow;
+  int row = 0, col = 0;              // a pop-up's place in the centred 80 x 25 area
+  int cursorRow = 0, cursorCol = 0;  // inside the window
+};
+// Pop-ups open from one another at most a few deep (a message over a dialog over a box).
+std::array<Layer, 8> layers;
+int layerCount = 0;
+}  // namespace
+
+int popupRow(int row) { return geometry.popupTop + row; }
+
+int popupCol(int col) { return geometry.popupLeft + col; }
+
+void pushPopupLayer(Win w, int row, int col) {
+  if (layerCount >= static_cast<int>(layers.size())) return;
+  layers[layerCount++] = Layer{false, w, row, col, 0, 0};
+}
+
+void pushMessageLayer(int cursorCol) {
+  if (layerCount >= static_cast<int>(layers.size())) return;
+  layers[layerCount++] = Layer{true, NoWindow, 0, 0, 0, cursorCol};
+}
+
+void popLayer() {
+  if (layerCount > 0) --layerCount;
+}
+
+void setLayerCursor(int row, int col) {
+  for (int i = layerCount - 1; i >= 0; --i) {
+    if (layers[i].message) continue;
+    layers[i].cursorRow = row;
+    layers[i].cursorCol = col;
+    screen().setCursor(popupRow(layers[i].row) + row, popupCol(layers[i].col) + col);
+    return;
+  }
+}
+
+bool redrawLayers() {
+  Screen& s = screen();
+  for (int i = 0; i < layerCount; ++i) {
+    const Layer& l = layers[i];
+    if (l.message) {
+      s.refresh(layout.messageWin);
+      s.setCursor(geometry.messageRow, 1 + l.cursorCol);
+      continue;
+    }
+    s.placeWindow(l.window, -1, -1, popupRow(l.row), popupCol(l.col));
+    s.refresh(l.window);
+    s.setCursor(popupRow(l.row) + l.cursorRow, popupCol(l.col) + l.cursorCol);
+  }
+  return layerCount > 0;
+}
+
+void clearLayers() { layerCount = 0; }

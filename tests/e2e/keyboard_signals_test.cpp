@@ -1,0 +1,143 @@
+// Control keys reach the line editor; signals end the run with the terminal restored and the worksheet rescued.
+#include <signal.h>
+#include <termios.h>
+
+#include <string>
+
+#include "tests/e2e/sized_session.h"
+
+namespace e2e {
+namespace {
+
+class KeyboardSignalsTest : public SizedScreenTest {
+ protected:
+  // The terminal is back in its ordinary modes and out of the full-screen picture.
+  void expectTerminalRestored() {
+    unsigned modes = term->localModes();
+    EXPECT_TRUE(modes & ICANON) << "line editing of the terminal is back";
+    EXPECT_TRUE(modes & ECHO) << "echo is back";
+    EXPECT_TRUE(modes & ISIG) << "the signal keys are back";
+    term->settle(100);
+    EXPECT_FALSE(term->hasText(0, 1, "Quorvane Plus")) << "the full-screen picture was left\n" << term->dump();
+  }
+};
+
+// Every one of them ends editing like Enter; none stops, freezes or ends the program.
+TEST_F(KeyboardSignalsTest, ControlKeysSubmitTheLineLikeEnter) {
+  Terminal& t = startAt(80, 25);
+  struct ControlKey {
+    const char* byte;
+    const char* name;
+  };
+  const ControlKey keys[] = {{"\x03", "Ctrl-C"}, {"\x1c", "Ctrl-\\"}, {"\x13", "Ctrl-S"},
+                             {"\x11", "Ctrl-Q"}, {"\x1a", "Ctrl-Z"}};
+  int n = 0;
+  for (const ControlKey& k : keys) {
+    ++n;
+    std::string line = "k" + std::to_string(n) + "=" + std::to_string(n) + "+1";
+    t.send(line);
+    t.send(k.byte);
+    std::string shown = (n < 10 ? " " : "") + std::to_string(n) + "| " + line + " --> k" + std::to_string(n) + "=";
+    ASSERT_TRUE(waitShows(22, 1, shown)) << k.name << "\n" << t.dump();
+    EXPECT_TRUE(t.waitForText(23, 5, std::string(74, ' '))) << k.name << " left the line on the input line\n" << t.dump();
+    ASSERT_TRUE(t.running()) << k.name;
+  }
+  // After Ctrl-S the screen still follows the keys.
+  enterAndExpectBottom("7*6", " 6| 7*6 --> 42.0000000000000");
+  endWithNosave();
+}
+
+// On a terminal made too small, Ctrl-C or q leaves as quit does: both files saved.
+TEST_F(KeyboardSignalsTest, QuitKeyOnTheSizeNoticeSavesAndLeaves) {
+  const std::string expected = savedBytesOf({"r=5", "2*r"});
+  for (const char* key : {"\x03", "q"}) {
+    dir.write("qvn.dat", "");
+    Terminal& t = startAt(80, 25, {"0"});
+    enter("r=5");
+    enterAndExpectBottom("2*r", " 1► 2*r --> 10.0000000000000");
+    t.resize(60, 20);
+    ASSERT_TRUE(t.waitForRowContaining(2, "Ctrl-C or q saves")) << t.dump();
+    t.send(key);
+    EXPECT_EQ(t.waitForExit(5000), 0) << t.dump();
+    EXPECT_EQ(dir.read("qvn.dat"), expected) << "key " << key;
+    EXPECT_EQ(dir.read("qvn.set"), setupFileBytes(SetupValues()));
+  }
+}
+
+struct EndingSignal {
+  int number;
+  const char* name;
+};
+
+class EndingSignalTest : public KeyboardSignalsTest, public ::testing::WithParamInterface<EndingSignal> {};
+
+TEST_P(EndingSignalTest, SavesRescueFilesBesideTheDataFileAndTheNextStartPointsToThem) {
+  const int sig = GetParam().number;
+  runBatchHere({"x=1", "save qvn.dat"});
+  const std::string original = dir.read("qvn.dat");
+  ASSERT_FALSE(original.empty());
+  Terminal& t = startAt(80, 25, {});
+  enter("y=x+1");
+  enterAndExpectBottom("2*y", " 2► 2*y --> 4.00000000000000");
+  t.send("3+");  // a line still being typed
+  t.settle(100);
+  t.sendSignal(sig);
+  ASSERT_EQ(t.waitForExit(5000), 128 + sig) << t.dump();
+  expectTerminalRestored();
+  EXPECT_EQ(dir.read("qvn.dat"), original) << "qvn.dat is left as it was";
+  EXPECT_EQ(dir.read("qvn.dat.rescue"), savedBytesOf({"x=1", "y=x+1", "2*y"}));
+  EXPECT_EQ(dir.read("qvn.set.rescue"), setupFileBytes(SetupValues()));
+
+  // The next start says so; the rescue file loads back the worksheet.
+  launch({});
+  ASSERT_TRUE(waitForMessage("[596:01] Rescued worksheet found; get qvn.dat.rescue loads it <Press any key>"))
+      << term->dump();
+  term->send(" ");
+  passTitleScreen();
+  enter("get qvn.dat.rescue");
+  EXPECT_TRUE(waitShows(22, 1, " 2► 2*y --> 4.00000000000000")) << term->dump();
+  // Once the worksheet is saved in qvn.dat again, the next start no longer points to the rescue.
+  enter("quit");
+  ASSERT_EQ(term->waitForExit(5000), 0) << term->dump();
+  EXPECT_TRUE(dir.exists("qvn.dat.rescue")) << "the program never deletes a rescue file";
+  launch({});
+  ASSERT_TRUE(term->waitForText(23, 33, "(Press any key)")) << term->dump();
+  EXPECT_EQ(term->row(24).find("[596:"), std::string::npos) << term->dump();
+  term->sendKey(Key::Enter);
+  ASSERT_TRUE(waitShows(22, 1, " 2► 2*y --> 4.00000000000000")) << term->dump();
+  endWithNosave();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
+                         ::testing::Values(EndingSignal{SIGHUP, "SIGHUP"}, EndingSignal{SIGTERM, "SIGTERM"},
+                                           EndingSignal{SIGINT, "SIGINT"}),
+                         [](const ::testing::TestParamInfo<EndingSignal>& info) { return info.param.name; });
+
+TEST_F(KeyboardSignalsTest, UnchangedWorksheetWritesNoRescueFile) {
+  runBatchHere({"x=1", "save qvn.dat"});
+  Terminal& t = startAt(80, 25, {});
+  // A scrolling key and a pane change alter nothing that a save would write.
+  t.sendKey(Key::Up);
+  t.sendKey(Key::Esc);
+  t.settle(200);
+  t.sendSignal(SIGTERM);
+  ASSERT_EQ(t.waitForExit(5000), 128 + SIGTERM) << t.dump();
+  expectTerminalRestored();
+  EXPECT_FALSE(dir.exists("qvn.dat.rescue"));
+  EXPECT_FALSE(dir.exists("qvn.set.rescue"));
+}
+
+// A crash puts the terminal back and still ends the process by its signal.
+TEST_F(KeyboardSignalsTest, CrashSignalsRestoreTheTerminalAndAreRaisedAgain) {
+  for (int sig : {SIGABRT, SIGSEGV}) {
+    Terminal& t = startAt(80, 25);
+    enterAndExpectBottom("2+3", " 1| 2+3 --> 5.00000000000000");
+    t.sendSignal(sig);
+    ASSERT_EQ(t.waitForExit(5000), 128 + sig) << "signal " << sig << "\n" << t.dump();
+    expectTerminalRestored();
+    EXPECT_FALSE(dir.exists("qvn.dat.rescue"));
+  }
+}
+
+}  // namespace
+}  // namespace e2e
