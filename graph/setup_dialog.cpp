@@ -205,7 +205,11 @@ void runGraphDialog() {
   prompt(7, "Grid (<h>oriz, <v>ert, <b>oth or [n]one)?: ");
   int grid = readAnswerKey(7, 45);
   s.refresh(w);
-  if (shellState.demoRunning) s.readKey(-1);  // the viewer reads the answers before the plot
+  if (shellState.demoRunning) {
+    // The viewer reads the answers before the plot, with a key pressed now.
+    s.discardTypedKeys();
+    s.readKey(-1);
+  }
 
   closeTextScreen();
   plotGraph(autoY, square, colour, grid, good);

@@ -42,6 +42,9 @@ class Screen {
   // `timeoutMs` milliseconds without a key, a negative timeout waits for ever.
   virtual int readKey(int timeoutMs) = 0;
   virtual void beep() = 0;
+  // Throws away keys that were typed but not read yet, so that a wait is answered by a key
+  // pressed after it began.
+  virtual void discardTypedKeys() {}
   // The program's screen: 25 x 80.
   virtual int rows() const = 0;
   virtual int cols() const = 0;

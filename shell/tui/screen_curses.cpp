@@ -126,6 +126,7 @@ class CursesScreen : public GridScreen {
   int readKey(int timeoutMs) override;
   void update() override { present(); }
   void beep() override { ::beep(); }
+  void discardTypedKeys() override { flushinp(); }
   void forget();
 
  private:
