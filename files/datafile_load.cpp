@@ -228,7 +228,7 @@ class WorksheetParser {
       if (t.kind == 'f' && t.index < -39) return damaged("function token naming no function");
       if (t.kind == 's' && paramCount < 0) return damaged("parameter token outside a function");
       if (t.kind == 's' && (t.index < 0 || t.index >= paramCount))
-        return damaged("parameter token past the parameter list");
+        return damaged("parameter token past the parameters");
     }
     return true;
   }
@@ -269,8 +269,11 @@ void commitStaged() {
 
 // Reports a refused load; only a wrong magic or an old version leave the input state alone.
 int refuse(Msg message, const char* name, const char* reason = nullptr) {
-  if (message == Msg::DataDamaged)
-    reportMessage(message, name, reason);
+  if (message == Msg::DataDamaged) {
+    // The name and the reason each need most of the message line: one line for each.
+    reportMessage(message, name);
+    reportMessage(Msg::DataDamagedReason, reason);
+  }
   else if (message == Msg::NotDataFile || message == Msg::DataNotFound)
     reportMessage(message, name);
   else

@@ -53,6 +53,7 @@ enum class Msg : int {
   SetupOldVersion,
   DataNotFound,
   DataDamaged,
+  DataDamagedReason,
   NotDataFile,
   DataOldVersion,
   ReadInputMemory,
