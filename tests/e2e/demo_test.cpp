@@ -67,5 +67,26 @@ TEST_F(DemoScreenTest, EscAtAnyBoxEndsTheTourCleanly) {
   endWithNosave();
 }
 
+// A played graph command: the dialog takes its answers from the script, the viewer's keys
+// show the plot and bring the text screen back, and the tour goes on with its next box.
+TEST_F(DemoScreenTest, PlayedGraphWaitsForTheViewerAndTheTourGoesOn) {
+  dir.write("demo.scr", "f(x)=x*x\r" "graph\r" "1\n" "-2,2\n" "ynyn" "\xC8" "After the graph\n" "\xCA");
+  Terminal& t = startEmpty();
+  enter("demo");
+  ASSERT_TRUE(t.waitForText(14, 21, "Grid (<h>oriz, <v>ert, <b>oth or [n]one)?: ", 8000)) << t.dump();
+  EXPECT_TRUE(t.waitForText(10, 21, "X range [0.000000,0.000000]: -2,2")) << t.dump();
+  t.send("k");  // the answers have been read
+  EXPECT_TRUE(t.waitForRowContaining(22, "Press any key...")) << t.dump();
+  t.send("k");
+  EXPECT_TRUE(t.waitForText(0, 0, "(-2,4)")) << t.dump();
+  t.sendKey(Key::Enter);
+  ASSERT_TRUE(waitShows(8, 21, "After the graph")) << t.dump();
+  EXPECT_TRUE(shows(2, 2, " 1:f(x)=x*x")) << t.dump();
+  t.send("k");
+  EXPECT_TRUE(t.waitUntil([&] { return !boxShown(); })) << t.dump();
+  enterAndExpectBottom("1+1", " 1| 1+1 --> 2.00000000000000");
+  endWithNosave();
+}
+
 }  // namespace
 }  // namespace e2e

@@ -398,7 +398,12 @@ TEST_F(DemoTest, GraphDialogReadsItsAnswersFromTheScript) {
   typeLine(("demo " + path).c_str());
   ASSERT_EQ(shellState.demoRunning, 1);
   turn({});        // the definition
-  turn({'k'});     // the graph command; its dialog waits for one real key before plotting
+  // The graph command; its dialog waits for one real key before plotting, one pressed then
+  // and not one typed while the script played.
+  term->typedAhead = {'x'};
+  turn({'k'});
+  EXPECT_TRUE(term->keys.empty());
+  EXPECT_TRUE(term->typedAhead.empty());
   EXPECT_TRUE(seenMessages.empty()) << seenMessages[0].text;
   EXPECT_EQ(graphSettings.functions[0], 1);
   EXPECT_EQ(graphSettings.functions[1], 0);
