@@ -273,11 +273,11 @@ int refuse(Msg message, const char* name, const char* reason = nullptr) {
     // The name and the reason each need most of the message line: one line for each.
     reportMessage(message, name);
     reportMessage(Msg::DataDamagedReason, reason);
-  }
-  else if (message == Msg::NotDataFile || message == Msg::DataNotFound)
+  } else if (message == Msg::NotDataFile || message == Msg::DataNotFound) {
     reportMessage(message, name);
-  else
+  } else {
     reportMessage(message);
+  }
   if (message != Msg::NotDataFile && message != Msg::DataOldVersion) shellState.inputState = KeepText;
   return 0;
 }
