@@ -1,5 +1,6 @@
 // Every message of the table, formatted with the longest values it is ever given, fits the
 // 78 columns of the message line together with its number prefix and the key prompt.
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
