@@ -57,6 +57,7 @@ TEST_F(DemoScreenTest, EscAtAnyBoxEndsTheTourCleanly) {
   Terminal& t = startEmpty();
   enter("demo");
   ASSERT_TRUE(waitShows(8, 21, "Only one line")) << t.dump();
+  ASSERT_TRUE(t.waitUntil([&] { return boxShown(); })) << t.dump();
   t.sendKey(Key::Esc);
   EXPECT_TRUE(t.waitUntil([&] { return !boxShown(); })) << t.dump();
   t.settle(500);
@@ -82,6 +83,9 @@ TEST_F(DemoScreenTest, PlayedGraphWaitsForTheViewerAndTheTourGoesOn) {
   t.sendKey(Key::Enter);
   ASSERT_TRUE(waitShows(8, 21, "After the graph")) << t.dump();
   EXPECT_TRUE(shows(2, 2, " 1:f(x)=x*x")) << t.dump();
+  // The whole box is drawn before the key is pressed: keys typed before the box waits, and
+  // before the end of the tour waits, are dropped.
+  ASSERT_TRUE(t.waitUntil([&] { return boxShown(); })) << t.dump();
   t.send("k");
   EXPECT_TRUE(t.waitUntil([&] { return !boxShown(); })) << t.dump();
   enterAndExpectBottom("1+1", " 1| 1+1 --> 2.00000000000000");
