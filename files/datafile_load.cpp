@@ -233,7 +233,7 @@ class WorksheetParser {
         return damaged("function token naming no function");
       if (t.kind == TokenParameter && paramCount < 0) return damaged("parameter token outside a function");
       if (t.kind == TokenParameter && (t.index < 0 || t.index >= paramCount))
-        return damaged("parameter token past the parameter list");
+        return damaged("parameter token past the parameters");
     }
     return true;
   }
@@ -272,6 +272,13 @@ void commitStaged() {
   variableCount = staged.variableCount;
 }
 
+// Reports a damaged file: the name and the reason each need most of the message line, so
+// each has a line of its own.
+int refuseDamaged(const char* name, const char* reason) {
+  reportMessage(Msg::DataDamaged, name);
+  return refuse(KeepText, Msg::DataDamagedReason, reason);
+}
+
 }  // namespace
 
 int loadDataFile(const char* name) {
@@ -286,15 +293,15 @@ int loadDataFile(const char* name) {
   ReadOutcome outcome = readWholeFile(fd, MaxDataFileSize, data, size);
   closeFile(fd);
   if (outcome == ReadOutcome::NoMemory) return refuse(KeepText, Msg::ReadInputMemory);
-  if (outcome == ReadOutcome::ReadFailed) return refuse(KeepText, Msg::DataDamaged, shown, "unreadable");
+  if (outcome == ReadOutcome::ReadFailed) return refuseDamaged(shown, "unreadable");
   // The magic comes first so that any other kind of file, large ones too, is named as such.
   // A foreign or old file leaves inputState as it was.
   if (size < sizeof DataMagic || std::memcmp(data.get(), DataMagic, sizeof DataMagic) != 0) {
     reportMessage(Msg::NotDataFile, shown);
     return 0;
   }
-  if (outcome == ReadOutcome::TooLarge) return refuse(KeepText, Msg::DataDamaged, shown, "far too large");
-  if (size < sizeof DataMagic + VersionTextLen) return refuse(KeepText, Msg::DataDamaged, shown, "truncated");
+  if (outcome == ReadOutcome::TooLarge) return refuseDamaged(shown, "far too large");
+  if (size < sizeof DataMagic + VersionTextLen) return refuseDamaged(shown, "truncated");
   if (parseVersionText(data.get() + sizeof DataMagic) < OldestReadableVersion) {
     reportMessage(Msg::DataOldVersion);
     return 0;
@@ -306,7 +313,7 @@ int loadDataFile(const char* name) {
   if (!sound) {
     releaseStaged();
     if (why.outOfMemory) return refuse(KeepText, why.memoryMessage);
-    return refuse(KeepText, Msg::DataDamaged, shown, why.reason);
+    return refuseDamaged(shown, why.reason);
   }
   commitStaged();
   releaseStaged();

@@ -108,8 +108,8 @@ void reportPictureFiles() {
   switch (o.failed) {
     case Step::None: return;
     case Step::Done: reportMessage(Msg::GraphPictureWritten); return;
-    case Step::Drawn: reportMessage(Msg::GraphPictureFailed, o.file, "drawn"); return;
-    case Step::Created: reportMessage(Msg::GraphPictureFailed, o.file, "created"); return;
-    case Step::Written: reportMessage(Msg::GraphPictureFailed, o.file, "written"); return;
+    case Step::Drawn: reportMessage(Msg::GraphPictureFailed, "drawn", o.file); return;
+    case Step::Created: reportMessage(Msg::GraphPictureFailed, "created", o.file); return;
+    case Step::Written: reportMessage(Msg::GraphPictureFailed, "written", o.file); return;
   }
 }

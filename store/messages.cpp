@@ -14,7 +14,7 @@ namespace {
 constexpr std::array<MessageEntry, static_cast<size_t>(Msg::Count)> messageTable = {{
     {10, "Press <Esc> to quit horizontal scrolling."},          // F5 scrolling waits for its next key
     {12, "Error: Function not found."},                          // graph: number names no function
-    {13, "Error: Function <%s> has more than 1 variable."},     // graph: function of 0 or 2+ parameters
+    {13, "Error: Function <%s> must have 1 variable."},         // graph: function of 0 or 2+ parameters
     {14, "Error: No functions defined."},                        // graph: no good function chosen
     {15, "ERROR: values must be different."},                    // graph: equal X range ends
     {16, "ERROR: values and their range must be finite."},       // graph: range end or width not finite
@@ -27,17 +27,17 @@ constexpr std::array<MessageEntry, static_cast<size_t>(Msg::Count)> messageTable
     {70, "No action: '%s' is a dependent variable."},            // clear: recalculation computes it
     {75, "Error: Demonstration file not found."},                // demo: script cannot be opened
     {78, "Error: IF function missing comma or parenthesis."},    // if call without its second comma or ")"
-    {80, "Error: function may be solved for only one variable."},  // two solve arguments in one call
-    {90, "Error: Function '%s' requires %d variable(s)."},       // custom call with a wrong argument count
-    {100, "Error: Function '%s' requires %d variable(s)."},      // internal call with a wrong argument count
-    {110, "Evaluation halted: custom function '%s' not resolved."},  // a called body did not reduce
+    {80, "Error: solve a function for one variable only."},     // two solve arguments in one call
+    {90, "Error: Function '%s' takes %d variable(s)."},          // custom call with a wrong argument count
+    {100, "Error: Function '%s' takes %d variable(s)."},         // internal call with a wrong argument count
+    {110, "Halted: custom function '%s' not resolved."},      // a called body did not reduce
     {115, "Error: custom functions nested more than %d deep."},  // runaway recursion stopped
-    {116, "Error: evaluation stopped after %d custom function calls."},  // runaway work stopped
+    {116, "Error: stopped after %d custom function calls."},    // runaway work stopped
     {120, "Error: cannot solve internal function directly."},    // solve argument in an internal call
     {120, "Suggestion: solve a custom function which calls it."},  // second line of 120
-    {130, "Evaluation halted: custom function '%s' error."},     // solve: body failed at the estimate
-    {140, "Evaluation halted: custom function '%s' error."},     // solve: body failed at the trial point
-    {145, "Solve halted: slope of '%s' is zero or not finite."},  // solve: no usable Newton step
+    {130, "Halted: custom function '%s' error."},             // solve: body failed at the estimate
+    {140, "Halted: custom function '%s' error."},             // solve: body failed at the trial point
+    {145, "Solve halted: no usable slope for '%s'."},          // solve: no usable Newton step
     {150, "Iteration limit reached for '%s'."},                  // solve: `iterations` steps made
     {160, "Input error: unknown symbol(s)."},                    // character that starts no token
     {170, "Input error: unbalanced parentheses."},               // "(" and ")" counts differ
@@ -53,17 +53,18 @@ constexpr std::array<MessageEntry, static_cast<size_t>(Msg::Count)> messageTable
     {250, "Error: out of memory for function."},                 // no memory for a definition
     {260, "Input error: equal sign placement."},                 // neither formula nor definition
     {500, "%s"},                                                 // status display lines
-    {510, "Error: '%s' setup file open error"},                  // setup save: cannot create
+    {510, "Can't save %s"},                                      // setup save: cannot create
     {511, "Error: Data file open error"},                        // data save: cannot create
-    {512, "Error: data file '%s' could not be written; the old file is unchanged."},  // write failed
-    {513, "Error: '%s' setup file could not be written; the old file is unchanged."},  // write failed
-    {514, "Error: '%s' setup file is incomplete."},              // setup load: shorter than 49 bytes
-    {515, "Error: '%s' setup file open error"},                  // setup load: cannot open
+    {512, "Not saved: %s"},                                      // data save: write failed, old file kept
+    {513, "Not saved: %s"},                                      // setup save: write failed, old file kept
+    {514, "Too short: %s"},                                      // setup load: shorter than 49 bytes
+    {515, "Can't open %s"},                                      // setup load: cannot open
     {516, "Not a Quorvane PLUS setup file"},                     // setup load: wrong magic
     {517, "Setup file is an incompatible earlier version."},     // setup load: version below 2.01
-    {518, "Error: File '%s' not found."},                        // data load: cannot open
-    {519, "Error: '%s' is a damaged data file (%s); nothing was loaded."},  // data load: failed check
-    {520, "'%s' not a Quorvane PLUS data file"},                 // data load: wrong magic
+    {518, "Not found: %s"},                                      // data load: cannot open
+    {519, "Damaged: %s"},                                        // data load: failed check, the file
+    {519, "Not loaded: %s"},                                     // second line of 519: what was wrong
+    {520, "Not data: %s"},                                       // data load: wrong magic
     {525, "Data file is an incompatible earlier version."},      // data load: version below 2.01
     {530, "Error: out of memory for reading input."},            // data load: inputText
     {535, "Error: out of memory for reading output."},           // data load: resultText
@@ -73,14 +74,14 @@ constexpr std::array<MessageEntry, static_cast<size_t>(Msg::Count)> messageTable
     {555, "Error: out of memory for output."},                   // result text allocation
     {560, "Error: QUORVANX.HLP file not found."},                // help viewer: no help file
     {560, "Error: Derivative not found."},                       // der: a body evaluation failed
-    {565, "Error: report could not be written to '%s'."},       // F10: printer file failed
-    {566, "Error: graph file '%s' could not be %s."},            // graph picture: drawn, created or written
+    {565, "No report: %s"},                                      // F10: printer file failed
+    {566, "Picture not %s: %s"},                                 // graph picture: not drawn, created or written
     {570, "Error: Function not found."},                         // der: no such function
     {575, "Error: Differentiate one variable functions only."},  // der: not one parameter
     {580, "Error: Function not found"},                          // intg: no such function
     {585, "Error: Integrate only one variable functions."},      // intg: not one parameter
     {587, "Error: Integrate could not perform calculation."},    // intg: a body evaluation failed
-    {595, "Not quitting: the worksheet was not saved. Save elsewhere or leave with nosave."},
+    {595, "Not quitting: save failed; use save NAME or nosave."},  // quit: the worksheet was not saved
     {596, "Rescued worksheet found; get qvn.dat.rescue loads it"},  // start: a newer rescue file
 }};
 // A value of Msg without its row would get an empty one here: no number and no text.

@@ -57,6 +57,7 @@ enum class Msg : int {
   SetupOldVersion,
   DataNotFound,
   DataDamaged,
+  DataDamagedReason,
   NotDataFile,
   DataOldVersion,
   ReadInputMemory,

@@ -18,11 +18,15 @@ MAX_TEXT = 52
 script = bytearray()
 
 
-def box(*lines):
-    """One explanation block: five lines a page, each page shown until a key is pressed.
-    Esc pressed at a full page (one that more lines follow) ends the demonstration."""
+# Every box but the last ends with this line: Esc at any box ends the tour.
+ESC_HINT = "Esc ends the tour; any other key goes on."
+
+
+def box(*lines, hint=True):
+    """One explanation block, ending with the Esc hint: five lines a page, each page shown
+    until a key is pressed. Esc at any page ends the demonstration there."""
     assert lines, lines
-    for line in lines:
+    for line in lines + ((ESC_HINT,) if hint else ()):
         assert len(line) <= MAX_TEXT, f"{len(line)} characters: {line!r}"
         assert line.isascii() and "\n" not in line and "\r" not in line, line
         script.append(TEXT_LINE)
@@ -34,6 +38,13 @@ def type_line(text, pauses=2):
     assert text.isascii(), text
     script.extend(text.encode("ascii") + b"\n")
     wait(pauses)
+
+
+def answer(text):
+    """An answer that the graph set-up dialog reads straight from the script: a line for a
+    number question, a single character for a yes/no question."""
+    assert text.isascii(), text
+    script.extend(text.encode("ascii"))
 
 
 def key(code, pauses=2):
@@ -48,10 +59,8 @@ def wait(seconds):
 box("A short tour of qvn.",
     "Everything is typed on the input line at the bottom:",
     "formulas, custom functions and command words. The",
-    "keys you will see are played from a script.",
-    "Esc now stops the tour; any other key goes on.",
-    # the second page of the same block
-    "A bare expression is worked out as soon as it is",
+    "keys you will see are played from a script.")
+box("A bare expression is worked out as soon as it is",
     "entered. Its result follows the arrow.")
 type_line("2+3*4")
 
@@ -88,6 +97,18 @@ box("der and intg take a function by its number.",
 type_line("d = der(1, 3)")
 type_line("i = intg(1, 0, 3)", 3)
 
+box("graph plots up to four functions of one parameter.",
+    "The tour answers its questions: function 1 (sq),",
+    "x from -2 to 2, the rest as offered. Press a key",
+    "to see the plot; Enter on the plot comes back.")
+type_line("graph", 0)
+answer("1\n")      # functions
+answer("-2,2\n")   # X range
+answer("y")        # automatic Y range
+answer("n")        # square intervals
+answer("y")        # colour
+answer("b")        # grid both ways
+
 box("Esc on an empty line changes the panes: none,",
     "functions only, variables only, then both again.")
 for _ in range(4):
@@ -96,7 +117,8 @@ for _ in range(4):
 box("That is the end of the tour.",
     "F1 opens the help pages, F2 lists the built-in",
     "functions, F3 shows the options. The command",
-    "nosave leaves without saving, quit saves first.")
+    "nosave leaves without saving, quit saves first.",
+    hint=False)
 script.append(END)
 
 out = pathlib.Path(__file__).resolve().parent.parent / "data" / "demo.scr"

@@ -25,5 +25,7 @@ void runBatchTurn(const char* text) {
   std::snprintf(line, sizeof line, "%s", text);
   shellState.inputState = Normal;
   if (!runCommand(line, sizeof line) && line[0] != '\0') enterParsedLine(line);
+  // quit and nosave end the run with their own work, as the terminal program does.
+  if (programEnding) return;
   if (shellState.inputState == Normal) recalculate();
 }

@@ -6,9 +6,12 @@
 #include <memory>
 #include <string_view>
 
+#include "shell/tui/data_folder.h"
 #include "shell/tui/key_codes.h"
 #include "shell/tui/keys.h"
+#include "shell/tui/line_editor.h"
 #include "shell/tui/panes.h"
+#include "shell/tui/screen_geometry.h"
 #include "shell/tui/screen_layers.h"
 #include "store/state.h"
 
@@ -80,6 +83,8 @@ void paceFromLastKey(double seconds) {
 }
 
 // Frames the box, shows it and waits for a key from the keyboard, never from the script.
+// Keys pressed while the script played are dropped first, so that none of them turns a page
+// that was never seen.
 int showBoxAndWait() {
   Screen& s = screen();
   Win box = layout.demoBox;
@@ -89,9 +94,21 @@ int showBoxAndWait() {
   s.refresh(box);
   pushPopupLayer(box, 7, 19);
   setLayerCursor(6, 19 + 13);
+  s.discardTypedKeys();
   int key = s.readKey(-1);
   popLayer();
   return key;
+}
+
+// Takes the box off the screen: the panes it lay over and the input line are shown again,
+// with the input cursor where the line editor left it.
+void closeBox() {
+  Screen& s = screen();
+  s.erase(layout.demoBox, player.boxAttr);
+  refreshPanesAsShown();
+  int offset = lastInputViewOffset();
+  showInputLine(offset);
+  s.setCursor(geometry.inputRow, 5 + inputCursor() - offset);
 }
 
 // Reads one text line of the script (at most 54 bytes with its line end) and writes it
@@ -113,10 +130,13 @@ void stopPlaying() {
   player.script.reset();
 }
 
-// The key a call returns; a demonstration ended by Esc in a box lets go of its script here.
-int played(int key) {
-  if (!shellState.demoRunning) player.script.reset();
-  return key;
+// The key for the call that ended the demonstration: the viewer's own next key, so that the
+// end adds nothing to the line being typed and keys pressed during the tour are not taken.
+int keyAfterTheEnd() {
+  stopPlaying();
+  Screen& s = screen();
+  s.discardTypedKeys();
+  return s.readKey(-1);
 }
 }  // namespace
 
@@ -125,12 +145,12 @@ void setDemoClock(DemoClock clock) { pacing = clock; }
 void useRealDemoClock() { pacing = DemoClock{timeOfDaySeconds, sleepSeconds}; }
 
 int startDemonstration(const char* name) {
-  ScriptFile script(std::fopen(name, "rb"));
+  ScriptFile script(openShippedFile(name));
   if (!script) return 0;
   player.script = std::move(script);
   shellState.demoRunning = 1;
-  // Curses cannot choose the pitch of the bell, so the low demonstration tone is the
-  // terminal's plain beep.
+  // The played keys ring no bell: a tour of a few hundred keys would ring it all along, and
+  // curses cannot lower its pitch.
   player.boxAttr = messageAttribute();
   screen().erase(layout.demoBox, player.boxAttr);
   return 1;
@@ -138,7 +158,6 @@ int startDemonstration(const char* name) {
 
 int nextDemoKey() {
   Screen& s = screen();
-  // The erased box stays on screen until the panes are next refreshed over it.
   s.erase(layout.demoBox, player.boxAttr);
   int row = 1;
   int c = readByte();
@@ -146,14 +165,20 @@ int nextDemoKey() {
     if (c == TextLineMarker) {
       if (row > BoxTextRows) {
         row = 1;
-        // Esc ends the demonstration, but the rest of this call still plays from the script.
-        if (showBoxAndWait() == KeyEsc) shellState.demoRunning = 0;
+        if (showBoxAndWait() == KeyEsc) {
+          closeBox();
+          return keyAfterTheEnd();
+        }
         s.erase(layout.demoBox, player.boxAttr);
       }
       showTextLine(row++);
       c = readByte();
       if (c == TextLineMarker) continue;
-      showBoxAndWait();
+      // Esc stops the tour at every box, not only at a full one; whatever the key, the box
+      // goes before the script types on.
+      int answer = showBoxAndWait();
+      closeBox();
+      if (answer == KeyEsc) return keyAfterTheEnd();
       continue;
     }
     if (c == PauseMarker) {
@@ -161,20 +186,13 @@ int nextDemoKey() {
       c = readByte();
       continue;
     }
-    if (c == EndMarker || c == EOF) {
-      stopPlaying();
-      return ' ';
-    }
+    if (c == EndMarker || c == EOF) return keyAfterTheEnd();
     paceFromLastKey(KeyInterval);
-    s.beep();
-    if (c != ExtendedKeyPrefix) return played(c);
+    if (c != ExtendedKeyPrefix) return c;
     // The scan code is a raw byte: no line-end folding.
     int scan = player.script ? std::getc(player.script.get()) : EOF;
-    if (scan == EOF) {
-      stopPlaying();
-      return ' ';
-    }
-    return played(-scan);
+    if (scan == EOF) return keyAfterTheEnd();
+    return -scan;
   }
 }
 

@@ -12,10 +12,12 @@ void setDemoClock(DemoClock clock);
 // Goes back to the time of day and real sleeping.
 void useRealDemoClock();
 
-// Opens script `name` and starts playing it; returns 0 (nothing started) when it cannot be opened.
+// Opens script `name` (from the working folder, else from the installed data folder) and
+// starts playing it; returns 0 (nothing started) when it cannot be opened.
 int startDemonstration(const char* name);
 // The next key of the running script; texts and pauses on the way are shown and waited for.
-// At the end marker or the end of the script the demonstration stops and a blank is returned.
+// At the end marker, the end of the script or Esc at a box the demonstration stops, and the
+// key returned is the next one from the keyboard.
 int nextDemoKey();
 // Stops any demonstration and forgets its pacing, as at program start.
 void resetDemoPlayer();

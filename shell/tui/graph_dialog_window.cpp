@@ -150,7 +150,11 @@ void runGraphDialog() {
     return;
   }
   s.refresh(w);
-  if (shellState.demoRunning) s.readKey(-1);  // the viewer reads the answers before the plot
+  if (shellState.demoRunning) {
+    // The viewer reads the answers before the plot, with a key pressed now.
+    s.discardTypedKeys();
+    s.readKey(-1);
+  }
 
   popLayer();
   closeTextScreen();

@@ -5,6 +5,11 @@
 
 int HeadlessScreen::readKey(int timeoutMs) {
   if (onRead) onRead();
+  if (!typedAhead.empty()) {
+    int k = typedAhead.front();
+    typedAhead.pop_front();
+    return k;
+  }
   if (keys.empty()) {
     if (timeoutMs >= 0) return KeyNone;
     ++dryReads;

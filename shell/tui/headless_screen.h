@@ -7,8 +7,11 @@
 
 class HeadlessScreen : public GridScreen {
  public:
-  // Keys that readKey hands out, oldest first.
+  // Keys that readKey hands out, oldest first: each one is pressed while the program waits.
   std::deque<int> keys;
+  // Keys typed before the program waits for them; readKey takes them before `keys`, and
+  // discardTypedKeys throws them away.
+  std::deque<int> typedAhead;
   // Reads after the queue ran dry; they answer Esc so that no wait can hang a test.
   int dryReads = 0;
   int beeps = 0;
@@ -17,5 +20,6 @@ class HeadlessScreen : public GridScreen {
 
   int readKey(int timeoutMs) override;
   void beep() override { ++beeps; }
+  void discardTypedKeys() override { typedAhead.clear(); }
   void pushText(const char* text);
 };

@@ -2,23 +2,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shell/tui/data_folder.h"
 #include "shell/tui/info_screens.h"
 #include "shell/tui/panes.h"
 #include "shell/tui/screen_layers.h"
 #include "store/messages.h"
 
-namespace {
-// The help file from the working folder, else from the installed data folder.
-std::FILE* openHelpFile() {
-  if (std::FILE* f = std::fopen("quorvanx.hlp", "r")) return f;
-  return std::fopen(QVN_DATA_DIR "/quorvanx.hlp", "r");
-}
-}  // namespace
-
 void restoreStandardScreen() { screen().refresh(layout.frame); }
 
 void showHelp() {
-  std::FILE* file = openHelpFile();
+  std::FILE* file = openShippedFile("quorvanx.hlp");
   if (!file) {
     reportMessage(Msg::HelpNotFound);  // F1 has already kept the typed text
     return;

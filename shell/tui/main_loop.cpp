@@ -20,6 +20,7 @@
 #include "shell/common/turn.h"
 #include "shell/tui/demo_player.h"
 #include "shell/tui/info_screens.h"
+#include "shell/tui/key_codes.h"
 #include "shell/tui/keys.h"
 #include "shell/tui/line_editor.h"
 #include "shell/tui/message_line.h"
@@ -140,6 +141,16 @@ void installTerminalHooks() {
   setGraphScriptSource(script);
 }
 
+namespace {
+// Set when the last edit ended with a key that acts on the screen (Esc, a function, cursor or
+// scrolling key) rather than running the line: what was typed stays for the next edit.
+bool keepTypedLine = false;
+
+// Part of resetProcessState: the next edit starts from an empty line.
+void resetKeptLine() { keepTypedLine = false; }
+const ProcessStateReset keptLineReset(resetKeptLine);
+}  // namespace
+
 void runTurn(char* buffer) {
   clampSideScroll();
   writeMemoryDisplay();
@@ -152,12 +163,19 @@ void runTurn(char* buffer) {
     shellState.variablesDirty = 0;
   }
   refreshPanes(0, 0);
-  if (before != KeepText && before != KeepTextAtEnd) buffer[0] = '\0';
+  if (before != KeepText && before != KeepTextAtEnd && !keepTypedLine) buffer[0] = '\0';
   int key = editInputLine(buffer, before == KeepTextAtEnd);
   shellState.inputState = Normal;
+  keepTypedLine = key < 0 || key == KeyEsc;
   if (!handleKey(key, buffer) && buffer[0] != '\0') enterParsedLine(buffer);
   if (programEnding) return;
-  if (shellState.inputState == Normal) recalculate();
+  if (shellState.inputState == Normal) {
+    recalculate();
+    // The line was taken before the recalculation met its error: kept, it would be stored again
+    // by the next Enter, and the stored formula would stay out of the pane. The next turn shows
+    // the worksheet as it now is.
+    if (shellState.inputState == KeepText) shellState.inputState = Normal;
+  }
 }
 
 int runQvn(int argc, char** argv) {

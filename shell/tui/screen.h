@@ -44,6 +44,9 @@ class Screen {
   // `timeoutMs` milliseconds without a key, a negative timeout waits for ever.
   virtual int readKey(int timeoutMs) = 0;
   virtual void beep() = 0;
+  // Throws away keys that were typed but not read yet, so that a wait is answered by a key
+  // pressed after it began.
+  virtual void discardTypedKeys() {}
   // The size of the screen: 25 x 80, or the terminal's size when it is larger (24 rows at the least).
   virtual int rows() const = 0;
   virtual int cols() const = 0;

@@ -169,6 +169,7 @@ class CursesScreen : public GridScreen {
   int readKey(int timeoutMs) override;
   void update() override;
   void beep() override { ::beep(); }
+  void discardTypedKeys() override { flushinp(); }
   void forget();
 
  private:

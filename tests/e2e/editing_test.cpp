@@ -1,5 +1,6 @@
 // The input line editor, pane cycling with Esc, scrolling and the copy commands, as the user sees them.
 #include <algorithm>
+#include <functional>
 
 #include "tests/e2e/qvn_session.h"
 
@@ -43,9 +44,10 @@ TEST_F(EditingTest, KeysMoveInsertAndDeleteOnTheInputLine) {
   t.sendKey(Key::Del);
   t.sendKey(Key::Left);
   expectInput("aXb", 0);
-  // F4 outside horizontal scrolling does nothing and the line is gone at the next turn.
+  // F4 outside horizontal scrolling does nothing: the next turn has the line and the cursor.
   t.sendKey(Key::F4);
-  expectInput("", 0);
+  t.send("Q");
+  expectInput("QaXb", 1);
   endWithNosave();
 }
 
@@ -138,11 +140,57 @@ TEST_F(EditingTest, ArrowsAndPagesScrollTheFormulaPane) {
   EXPECT_TRUE(t.waitForText(22, 1, "12| 12+0")) << t.dump();
   t.sendKey(Key::PgDn, 3);
   EXPECT_TRUE(bottomIs(25)) << t.dump();
-  // Text typed before a scrolling key is gone afterwards.
+  // Text typed before a scrolling key is still there afterwards.
   t.send("xyz");
   t.sendKey(Key::Up);
   EXPECT_TRUE(bottomIs(24)) << t.dump();
-  EXPECT_TRUE(t.waitForText(23, 5, std::string(74, ' '))) << t.dump();
+  t.send("!");
+  EXPECT_TRUE(t.waitForText(23, 5, padded("xyz!", 74))) << t.dump();
+  endWithNosave();
+}
+
+// No key but those that run the line takes the typed text away: it stays with the cursor
+// where it was, whatever the key did to the screen.
+TEST_F(EditingTest, KeysThatDoNotRunTheLineKeepTheTextAndTheCursor) {
+  Terminal& t = startEmpty();
+  t.send("12+3");
+  t.sendKey(Key::Left, 2);
+  expectInput("12+3", 2);
+  struct Press {
+    const char* name;
+    std::function<void()> keys;
+  };
+  const Press presses[] = {
+      {"Up", [&] { t.sendKey(Key::Up); }},
+      {"Down", [&] { t.sendKey(Key::Down); }},
+      {"PgUp", [&] { t.sendKey(Key::PgUp); }},
+      {"PgDn", [&] { t.sendKey(Key::PgDn); }},
+      {"F4", [&] { t.sendKey(Key::F4); }},
+      {"F6", [&] { t.sendKey(Key::F6); }},
+      {"F7", [&] { t.sendKey(Key::F7); }},
+      {"F8", [&] { t.sendKey(Key::F8); }},
+      {"F9", [&] { t.sendKey(Key::F9); }},
+      {"Insert", [&] { t.send("\x1b[2~"); }},
+      {"F11", [&] { t.send("\x1b[23~"); }},
+      {"F12", [&] { t.send("\x1b[24~"); }},
+      {"Shift-Tab", [&] { t.send("\x1b[Z"); }},
+      {"Esc four times", [&] { t.sendKey(Key::Esc, 4); }},
+      {"F5 then Esc", [&] {
+         t.sendKey(Key::F5);
+         EXPECT_TRUE(waitForMessage("[010:")) << t.dump();
+         t.sendKey(Key::Esc);
+       }},
+  };
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.name);
+    p.keys();
+    // The character lands at the kept cursor only if the next edit reopened the line there.
+    t.send("y");
+    expectInput("12y+3", 3);
+    t.sendKey(Key::Backspace);
+    expectInput("12+3", 2);
+  }
+  enterAndExpectBottom("", " 1| 12+3 --> 15.0000000000000");
   endWithNosave();
 }
 

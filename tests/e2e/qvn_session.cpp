@@ -143,9 +143,10 @@ bool QvnScreenTest::waitForMessage(const std::string& text, int timeoutMs) {
 }
 
 void QvnScreenTest::endWithNosave() {
-  // A scrolling key ends the edit and drops whatever text is still on the input line.
+  // Whatever text is still on the input line is deleted first (a full line has 200 characters).
   if (!term->hasText(23, 5, std::string(74, ' '))) {
-    term->sendKey(Key::Up);
+    term->sendKey(Key::End);
+    term->sendKey(Key::Backspace, 200);
     EXPECT_TRUE(term->waitForText(23, 5, std::string(74, ' '))) << term->dump();
   }
   enter("nosave");

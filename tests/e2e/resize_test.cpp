@@ -142,7 +142,8 @@ TEST_F(ResizeTest, PopUpsDialogAndDemonstrationBoxStayCentredOverTheNewLayout) {
   ASSERT_TRUE(t.waitForText(mid.messageRow(), 1, "[014:")) << t.dump();
   t.send(" ");
   ASSERT_TRUE(waitForMainScreen(mid)) << t.dump();
-  t.sendKey(Key::Up);  // drop the kept line
+  t.sendKey(Key::End);  // delete the kept line
+  t.sendKey(Key::Backspace, 200);
   ASSERT_TRUE(t.waitForText(mid.inputRow(), 5, std::string(mid.cols - 6, ' '))) << t.dump();
 
   // A demonstration's explanation box.
@@ -155,7 +156,7 @@ TEST_F(ResizeTest, PopUpsDialogAndDemonstrationBoxStayCentredOverTheNewLayout) {
   EXPECT_TRUE(t.waitUntil([&] { return mainScreenAround(big); })) << t.dump();
   t.send(" ");
   ASSERT_TRUE(waitForMainScreen(big)) << t.dump();
-  t.sendKey(Key::Up);  // the blank the ended script leaves on the input line; the turn paints over the box
+  // The answered box is taken off the screen.
   EXPECT_TRUE(t.waitUntil([&] { return !t.hasText(big.popupTop() + 8, big.popupLeft() + 21, "Resized"); }))
       << t.dump();
   endWithNosaveAt(big);

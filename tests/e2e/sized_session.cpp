@@ -57,10 +57,11 @@ bool SizedScreenTest::waitForMainScreen(const Layout& l, int timeoutMs) {
 }
 
 void SizedScreenTest::endWithNosaveAt(const Layout& l) {
-  // A scrolling key ends the edit and drops whatever text is still on the input line.
+  // Whatever text is still on the input line is deleted first (a full line has 200 characters).
   std::string blank(static_cast<size_t>(l.cols - 6), ' ');
   if (!term->hasText(l.inputRow(), 5, blank)) {
-    term->sendKey(Key::Up);
+    term->sendKey(Key::End);
+    term->sendKey(Key::Backspace, 200);
     EXPECT_TRUE(term->waitForText(l.inputRow(), 5, blank)) << term->dump();
   }
   enter("nosave");

@@ -198,7 +198,7 @@ TEST_F(PictureFilesTest, AFileThatCannotBeReplacedIsNamedAndTheOthersAreLeft) {
   reportPictureFiles();
   ASSERT_EQ(captured_messages::log().size(), 1u);
   EXPECT_EQ(captured_messages::log()[0].number, 566);
-  EXPECT_EQ(captured_messages::log()[0].text, "Error: graph file 'qvn.svg' could not be written.");
+  EXPECT_EQ(captured_messages::log()[0].text, "Picture not written: qvn.svg");
   EXPECT_EQ(entries(), (std::vector<std::string>{"qvn.png", "qvn.svg"})) << "no temporary file, no PDF";
   // The outcome is told once.
   reportPictureFiles();

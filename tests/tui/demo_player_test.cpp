@@ -2,10 +2,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "shell/tui/data_folder.h"
+#include "shell/tui/info_screens.h"
 #include "shell/tui/key_codes.h"
 #include "shell/tui/keys.h"
 #include "graph/graph_settings.h"
@@ -59,7 +63,7 @@ class DemoTest : public TuiTest {
   std::vector<std::vector<std::string>> boxes;
 };
 
-TEST_F(DemoTest, ScriptTypesALineShowsItsResultAndEndsWithABlank) {
+TEST_F(DemoTest, ScriptTypesALineShowsItsResultAndHandsTheKeyboardBack) {
   std::string script = std::string(1, TextLine) + "Adding two numbers\n2+3\n" + End;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
@@ -71,8 +75,10 @@ TEST_F(DemoTest, ScriptTypesALineShowsItsResultAndEndsWithABlank) {
 
   // The box waits for a real key before the first key of the script is played.
   std::vector<std::string> atBoxWait;
+  int textAttr = -1;
   term->onRead = [&] {
     for (int r = 7; r <= 13; ++r) atBoxWait.push_back(row(r, 19, 55));
+    textAttr = attr(8, 21);
   };
   turn({'k'});
   ASSERT_EQ(atBoxWait.size(), 7u);
@@ -80,28 +86,53 @@ TEST_F(DemoTest, ScriptTypesALineShowsItsResultAndEndsWithABlank) {
   EXPECT_EQ(atBoxWait[0].substr(19, 13), "Demonstration");
   EXPECT_EQ(atBoxWait[1].substr(0, 22), std::string(1, static_cast<char>(pc::DVLine)) + " Adding two numbers  ");
   EXPECT_EQ(atBoxWait[6].substr(19, 13), "Press any key");
-  EXPECT_EQ(attr(8, 21), messageAttribute());
-  EXPECT_EQ(term->beeps, 4);  // 2, +, 3 and the line end
+  EXPECT_EQ(textAttr, messageAttribute());
+  EXPECT_EQ(term->beeps, 0) << "played keys ring no bell";
 
-  // The end marker plays a blank; the next key comes from the keyboard, and the refreshed
-  // panes have painted over the box.
+  // At the end marker the next key is the viewer's own, read on the main screen: nothing of
+  // the end stands on the input line before it.
   std::vector<std::string> atNextRead;
   std::string bottomRow;
   int cursorAtRead = -1;
   term->onRead = [&] {
+    if (!atNextRead.empty()) return;
     for (int r = 7; r <= 13; ++r) atNextRead.push_back(row(r, 19, 55));
     bottomRow = row(22, 1, 28);
     cursorAtRead = inputCursor();
   };
-  turn({KeyEsc});
+  term->keys = {'x', KeyF4};
+  turn({});
   EXPECT_EQ(shellState.demoRunning, 0);
   ASSERT_EQ(atNextRead.size(), 7u);
   for (const std::string& r : atNextRead) EXPECT_EQ(r, std::string(55, ' '));
   EXPECT_EQ(bottomRow, " 1| 2+3 --> 5.00000000000000");
-  EXPECT_EQ(cursorAtRead, 1);
-  EXPECT_STREQ(buffer, " ");
+  EXPECT_EQ(cursorAtRead, 0);
+  EXPECT_STREQ(buffer, "x");
   EXPECT_EQ(term->dryReads, 0);
   EXPECT_EQ(lastFormula, 0);
+}
+
+// Once its key is pressed, the box leaves the screen before the script types on: the panes it
+// covered and the input line with its cursor are seen again.
+TEST_F(DemoTest, AnsweredBoxIsTakenOffTheScreen) {
+  for (int i = 0; i < 22; ++i) putFormula(i, std::string(20, '.') + "formula number " + num(i + 1), "1", -2);
+  shellState.formulaBottom = 21;
+  rebuildFormulaPane();
+  refreshPanes(0, 0);
+  std::vector<std::string> before;
+  for (int r = 7; r <= 13; ++r) before.push_back(row(r, 19, 55));
+  ASSERT_NE(before[3].find("formula number 10"), std::string::npos) << before[3];
+  start(std::string("ab") + TextLine + "First box\n" + "7" + End);
+  EXPECT_EQ(nextDemoKey(), 'a');
+  EXPECT_EQ(nextDemoKey(), 'b');
+  term->onRead = [&] { boxes.push_back(boxRows(9)); };
+  term->keys = {'k'};
+  EXPECT_EQ(nextDemoKey(), '7');
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0][0], "First box");
+  for (int r = 7; r <= 13; ++r) EXPECT_EQ(row(r, 19, 55), before[static_cast<size_t>(r - 7)]) << "row " << r;
+  EXPECT_EQ(term->cursorRow(), 23);
+  EXPECT_EQ(term->cursorCol(), 5);
 }
 
 // Both line ends (and the pair of them) end a played input line.
@@ -115,8 +146,8 @@ TEST_F(DemoTest, EitherLineEndEntersThePlayedLine) {
     EXPECT_EQ(shellState.demoRunning, 1) << i;
     buffer[0] = '\0';
     term->keys.push_back(KeyEnter);
-    EXPECT_EQ(editInputLine(buffer, false), 0);  // the end marker: a blank, then the keyboard
-    EXPECT_STREQ(buffer, " ");
+    EXPECT_EQ(editInputLine(buffer, false), KeyEnter);  // the end marker, then the keyboard
+    EXPECT_STREQ(buffer, "");
     EXPECT_EQ(shellState.demoRunning, 0);
   }
 }
@@ -127,7 +158,8 @@ TEST_F(DemoTest, MessagePromptsTakeTheirKeyFromTheScript) {
   ASSERT_EQ(seenMessages.size(), 1u);
   EXPECT_EQ(seenMessages[0].number, 30);
   EXPECT_EQ(term->dryReads, 0);
-  EXPECT_EQ(nextDemoKey(), ' ');
+  term->keys = {'q'};
+  EXPECT_EQ(nextDemoKey(), 'q');
 }
 
 TEST_F(DemoTest, SixthLineOfABlockWaitsForAKeyAndStandsAlone) {
@@ -144,51 +176,87 @@ TEST_F(DemoTest, SixthLineOfABlockWaitsForAKeyAndStandsAlone) {
   EXPECT_TRUE(term->keys.empty());
 }
 
-TEST_F(DemoTest, EscAtAFullBoxEndsTheDemonstrationAfterThisCall) {
-  std::string script;
-  for (int i = 1; i <= 6; ++i) script += TextLine + std::string("line ") + std::to_string(i) + "\n";
-  start(script + "x" + End);
-  recordBoxAtEachRead(6);
-  term->keys = {KeyEsc, 'b'};
-  // The call that showed the full box still plays the rest of its block and its key.
-  EXPECT_EQ(nextDemoKey(), 'x');
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1][0], "line 6");
-  EXPECT_EQ(shellState.demoRunning, 0);
-  term->onRead = nullptr;
+// Esc at any box, full or not, ends the demonstration there: nothing more of the script is
+// shown or played, the box goes, and the call returns the viewer's next key.
+TEST_F(DemoTest, EscAtAnyBoxEndsTheDemonstrationAtOnce) {
+  struct Case {
+    int lines;           // in the block
+    size_t boxesShown;   // before Esc ended it
+  } cases[] = {{6, 1}, {2, 1}, {5, 1}};
+  for (const Case& c : cases) {
+    std::string script;
+    for (int i = 1; i <= c.lines; ++i) script += TextLine + std::string("line ") + std::to_string(i) + "\n";
+    start(script + "2+3\r" + End);
+    boxes.clear();
+    recordBoxAtEachRead(6);
+    term->keys = {KeyEsc, 'b'};
+    EXPECT_EQ(nextDemoKey(), 'b') << c.lines << " lines: no key of the script after Esc";
+    EXPECT_EQ(boxes.size(), c.boxesShown + 1) << c.lines;  // the last read is the keyboard's
+    EXPECT_EQ(boxes.back()[0], std::string(6, ' ')) << c.lines << " lines: the box is gone";
+    EXPECT_EQ(shellState.demoRunning, 0);
+    term->onRead = nullptr;
+    term->keys = {'q'};
+    EXPECT_EQ(getKey(), 'q');
+  }
+}
+
+// Keys pressed while the script plays are dropped when a box or the end waits for a key, so
+// that none of them answers a box that was never seen.
+TEST_F(DemoTest, KeysTypedDuringPlaybackAnswerNoBox) {
+  start(std::string("7") + TextLine + "Look here\n" + "8" + End);
+  EXPECT_EQ(nextDemoKey(), '7');
+  recordBoxAtEachRead(9);
+  term->typedAhead = {'x', KeyEsc};
+  term->keys = {'k'};
+  EXPECT_EQ(nextDemoKey(), '8');
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0][0], "Look here");
+  EXPECT_TRUE(term->typedAhead.empty());
+  EXPECT_EQ(shellState.demoRunning, 1);
+  term->typedAhead = {'y'};
   term->keys = {'q'};
-  EXPECT_EQ(getKey(), 'q');
+  EXPECT_EQ(nextDemoKey(), 'q');
+  EXPECT_EQ(shellState.demoRunning, 0);
 }
 
 TEST_F(DemoTest, ATextLineHoldsFiftyFourBytesWithItsLineEnd) {
   // 53 letters and X fill the 54 bytes; Y is the key that follows the text.
   start(TextLine + std::string(53, 'a') + "XY\n" + End);
   term->keys = {'k'};
+  std::string text;
+  unsigned char border = 0;
+  term->onRead = [&] {
+    text = row(8, 21, 52);
+    border = ch(8, 73);
+  };
   EXPECT_EQ(nextDemoKey(), 'Y');
+  term->onRead = nullptr;
   // The border drawn after the text covers the last column of the box.
-  EXPECT_EQ(row(8, 21, 52), std::string(52, 'a'));
-  EXPECT_EQ(ch(8, 73), pc::DVLine);
+  EXPECT_EQ(text, std::string(52, 'a'));
+  EXPECT_EQ(border, pc::DVLine);
   EXPECT_EQ(nextDemoKey(), '\n');
-  EXPECT_EQ(nextDemoKey(), ' ');
+  term->keys = {'q'};
+  EXPECT_EQ(nextDemoKey(), 'q');
 }
 
 // Keys go no faster than one every 0.12 s, pauses wait a second from the last key, and the
 // first key of a run goes at once.
 TEST_F(DemoTest, KeysAndPausesArePacedFromTheLastKeyPlayed) {
   start(std::string("ab") + Pause + "c" + Pause + Pause + "d" + End);
+  term->keys = {'z'};
   std::vector<std::pair<int, double>> played;
   for (int i = 0; i < 5; ++i) {
     int key = nextDemoKey();
     played.emplace_back(key, fakeTime);
   }
   std::vector<std::pair<int, double>> want = {
-      {'a', 1000.0}, {'b', 1000.12}, {'c', 1001.24}, {'d', 1003.36}, {' ', 1003.36}};
+      {'a', 1000.0}, {'b', 1000.12}, {'c', 1001.24}, {'d', 1003.36}, {'z', 1003.36}};
   ASSERT_EQ(played.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(played[i].first, want[i].first) << i;
     EXPECT_NEAR(played[i].second, want[i].second, 1e-9) << i;
   }
-  EXPECT_EQ(term->beeps, 4);
+  EXPECT_EQ(term->beeps, 0);
 }
 
 TEST_F(DemoTest, TimeThatPassedOrAMidnightNeedsNoFurtherWait) {
@@ -209,17 +277,18 @@ TEST_F(DemoTest, TimeThatPassedOrAMidnightNeedsNoFurtherWait) {
 TEST_F(DemoTest, ScriptWithoutEndMarkerEndsAsIfItHadOne) {
   struct Case {
     std::string script;
-    std::vector<int> keys;  // what successive calls return
+    std::vector<int> keys;  // what successive calls return; 'q' is the keyboard's after the end
   } cases[] = {
-      {"", {' '}},
-      {"7", {'7', ' '}},
-      {std::string(1, TextLine) + "last words\n", {' '}},
-      {std::string(1, TextLine) + "no line end", {' '}},
-      {std::string("\0", 1), {' '}},  // an extended-key prefix with no scan code
+      {"", {'q'}},
+      {"7", {'7', 'q'}},
+      {std::string(1, TextLine) + "last words\n", {'q'}},
+      {std::string(1, TextLine) + "no line end", {'q'}},
+      {std::string("\0", 1), {'q'}},  // an extended-key prefix with no scan code
   };
   for (const Case& c : cases) {
     start(c.script);
-    term->keys = {'k'};
+    term->keys = {'q'};
+    if (c.script[0] == TextLine) term->keys.push_front('k');  // the box's key
     std::vector<int> got;
     for (size_t i = 0; i < c.keys.size(); ++i) got.push_back(nextDemoKey());
     EXPECT_EQ(got, c.keys) << c.script;
@@ -234,7 +303,8 @@ TEST_F(DemoTest, ExtendedKeysArePlayedAsNegatedScanCodes) {
   EXPECT_EQ(nextDemoKey(), KeyUp);
   EXPECT_EQ(nextDemoKey(), KeyF1);
   EXPECT_EQ(nextDemoKey(), -13);  // a scan code is never read as a line end
-  EXPECT_EQ(nextDemoKey(), ' ');
+  term->keys = {'q'};
+  EXPECT_EQ(nextDemoKey(), 'q');
 }
 
 TEST_F(DemoTest, PlayedUpScrollsTheFormulaPane) {
@@ -245,28 +315,72 @@ TEST_F(DemoTest, PlayedUpScrollsTheFormulaPane) {
   EXPECT_EQ(shellState.formulaBottom, 13);
 }
 
+// Whether the demonstration box stands on the screen waiting for its key.
+bool boxWaits(const HeadlessScreen& s) { return s.text(13, 38, 13) == "Press any key"; }
+
 // The tour shipped in data/demo.scr plays to its end marker without provoking a message.
 TEST_F(DemoTest, ShippedTourPlaysToTheEndWithoutAMessage) {
+  resetGraphSettings();
   ASSERT_EQ(startDemonstration(QVN_SOURCE_DIR "/data/demo.scr"), 1);
   int pages = 0;
   // Any key but Esc turns a page; once the tour is over, F4 ends the last edit quietly.
   term->onRead = [&] {
-    if (shellState.demoRunning) ++pages;
+    if (shellState.demoRunning && boxWaits(*term)) ++pages;
     term->keys.push_back(shellState.demoRunning ? 'k' : KeyF4);
   };
   for (int i = 0; i < 100 && shellState.demoRunning; ++i) runTurn(buffer);
   EXPECT_EQ(shellState.demoRunning, 0);
   EXPECT_TRUE(seenMessages.empty()) << seenMessages[0].number << " " << seenMessages[0].text;
   EXPECT_EQ(term->dryReads, 0);
-  EXPECT_GE(pages, 8);
+  EXPECT_GE(pages, 10);
+  EXPECT_EQ(term->beeps, 0);
   EXPECT_EQ(functionCount, 2);
   EXPECT_EQ(lastFormula, 7);
+  EXPECT_STREQ(buffer, "") << "the end of the tour leaves the input line as it was";
+  // The tour plotted function 1 from -2 to 2.
+  EXPECT_EQ(graphSettings.functions[0], 1);
+  EXPECT_EQ(graphSettings.functions[1], 0);
+  EXPECT_EQ(graphSettings.xMin, -2);
+  EXPECT_EQ(graphSettings.xMax, 2);
   EXPECT_EQ(shellState.paneMode, 3);  // four Esc went round the pane modes once
   const Variable* r = nullptr;
   for (const Variable& v : VariableTable)
     if (std::string(v.name.data()) == "r") r = &v;
   ASSERT_NE(r, nullptr);
   EXPECT_NEAR(r->value, 1.4142135623731, 1e-9);
+}
+
+// Esc at any box of the shipped tour ends it there: nothing of the script is typed after it
+// and the input line is empty.
+TEST_F(DemoTest, ShippedTourStopsAtEveryBox) {
+  int boxCount = 0;
+  for (int stopAt = 1;; ++stopAt) {
+    SCOPED_TRACE("Esc at box " + num(stopAt));
+    TearDown();
+    SetUp();
+    ASSERT_EQ(startDemonstration(QVN_SOURCE_DIR "/data/demo.scr"), 1);
+    int seen = 0;
+    term->onRead = [&] {
+      if (shellState.demoRunning && boxWaits(*term)) {
+        ++seen;
+        term->keys.push_back(seen == stopAt ? KeyEsc : 'k');
+      } else {
+        term->keys.push_back(shellState.demoRunning ? 'k' : KeyF4);
+      }
+    };
+    int lastBefore = -2;
+    for (int i = 0; i < 100 && shellState.demoRunning; ++i) {
+      lastBefore = lastFormula;
+      runTurn(buffer);
+    }
+    ASSERT_EQ(shellState.demoRunning, 0);
+    if (seen < stopAt) break;  // the tour has fewer boxes: it ran to its end
+    ++boxCount;
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(lastFormula, lastBefore) << "no line was entered in the turn that Esc ended";
+    EXPECT_TRUE(seenMessages.empty()) << seenMessages[0].text;
+  }
+  EXPECT_GE(boxCount, 10);
 }
 }  // namespace
 
@@ -284,7 +398,12 @@ TEST_F(DemoTest, GraphDialogReadsItsAnswersFromTheScript) {
   typeLine(("demo " + path).c_str());
   ASSERT_EQ(shellState.demoRunning, 1);
   turn({});        // the definition
-  turn({'k'});     // the graph command; its dialog waits for one real key before plotting
+  // The graph command; its dialog waits for one real key before plotting, one pressed then
+  // and not one typed while the script played.
+  term->typedAhead = {'x'};
+  turn({'k'});
+  EXPECT_TRUE(term->keys.empty());
+  EXPECT_TRUE(term->typedAhead.empty());
   EXPECT_TRUE(seenMessages.empty()) << seenMessages[0].text;
   EXPECT_EQ(graphSettings.functions[0], 1);
   EXPECT_EQ(graphSettings.functions[1], 0);
@@ -292,6 +411,74 @@ TEST_F(DemoTest, GraphDialogReadsItsAnswersFromTheScript) {
   EXPECT_EQ(graphSettings.xMax, 2);
   turn({});
   EXPECT_EQ(shellState.demoRunning, 0) << "the end marker follows the answers";
+}
+
+}  // namespace
+
+namespace {
+
+// demo finds its script in the working folder first, then in the installed data folder, as
+// the help viewer finds its file; a name with a folder in it is looked for only there.
+TEST_F(DemoTest, ScriptIsLookedForInTheWorkingThenTheInstalledDataFolder) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::path(::testing::TempDir()) / ("qvn_demo_folders_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "work");
+  fs::create_directories(root / "installed");
+  auto write = [](const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; };
+  write(root / "installed" / "demo.scr", std::string("7") + End);
+  write(root / "installed" / "tour2.scr", std::string("8") + End);
+  write(root / "installed" / "quorvanx.hlp", "help from the installed folder\n");
+  write(root / "work" / "mine.scr", std::string("9") + End);
+  write(root / "installed" / "mine.scr", std::string("0") + End);
+  fs::path before = fs::current_path();
+  fs::current_path(root / "work");
+  setInstalledDataFolder((root / "installed").string().c_str());
+
+  struct Case {
+    std::string line;
+    int firstKey;  // 0: the script is not found
+  } cases[] = {
+      {"demo", '7'},
+      {"demo tour2.scr", '8'},
+      {"demo mine.scr", '9'},  // the working folder comes first
+      {"demo ./tour2.scr", 0},
+      {"demo nothere.scr", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    seenMessages.clear();
+    buffer[0] = '\0';
+    term->pushText(c.line.c_str());
+    term->keys.push_back(KeyEnter);
+    if (c.firstKey == 0) term->keys.push_back(' ');  // answers message 75
+    runTurn(buffer);
+    if (c.firstKey == 0) {
+      ASSERT_EQ(seenMessages.size(), 1u);
+      EXPECT_EQ(seenMessages[0].number, 75);
+      EXPECT_EQ(shellState.demoRunning, 0);
+      continue;
+    }
+    EXPECT_TRUE(seenMessages.empty()) << seenMessages[0].number << " " << seenMessages[0].text;
+    ASSERT_EQ(shellState.demoRunning, 1);
+    EXPECT_EQ(nextDemoKey(), c.firstKey);
+    term->keys = {'q'};
+    EXPECT_EQ(nextDemoKey(), 'q');
+  }
+
+  // The help viewer finds its file the same way.
+  seenMessages.clear();
+  std::string helpRow;
+  term->onRead = [&] { helpRow = row(1, 5, 30); };
+  term->keys = {' '};
+  showHelp();
+  term->onRead = nullptr;
+  EXPECT_TRUE(seenMessages.empty());
+  EXPECT_EQ(helpRow, "help from the installed folder");
+
+  setInstalledDataFolder(nullptr);
+  fs::current_path(before);
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -127,8 +127,8 @@ TEST_F(TurnTest, StatusShowsEighteenLinesAsMessage500) {
   ASSERT_EQ(seenMessages.size(), 18u);
   for (auto& m : seenMessages) EXPECT_EQ(m.number, 500);
   EXPECT_EQ(seenMessages[0].text, "STATUS: Quorvane Plus options & their (commands):");
-  EXPECT_EQ(seenMessages[1].text, "  Numeric Format (fix or sci): SCIENTIFIC, 6 decimals");
-  EXPECT_EQ(seenMessages[4].text, "  Solve derivative difference (solvedif) = 1e-07");
+  EXPECT_EQ(seenMessages[1].text, "  Numbers (fix or sci): SCIENTIFIC, 6 decimals");
+  EXPECT_EQ(seenMessages[4].text, "  Solve difference (solvedif) = 1e-07");
   EXPECT_EQ(seenMessages[6].text, "  Integrate number of intervals (intgnum) = 50");
   EXPECT_EQ(seenMessages[7].text, "  Formula foreground color (clrformf) = 11");
   EXPECT_EQ(seenMessages[9].text, "  Input foreground color (clrinpuf) = 0");
@@ -140,7 +140,7 @@ TEST_F(TurnTest, StatusShowsEighteenLinesAsMessage500) {
   settings.decimals = 0;
   term->keys.assign(18, 'x');
   handleKey(KeyF3, buffer);
-  EXPECT_EQ(seenMessages[1].text, "  Numeric Format (fix or sci): FIXED, 0 decimals");
+  EXPECT_EQ(seenMessages[1].text, "  Numbers (fix or sci): FIXED, 0 decimals");
 }
 
 TEST_F(TurnTest, MessageLineShowsNumberFormulaTextAndPrompt) {

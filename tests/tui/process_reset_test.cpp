@@ -12,6 +12,7 @@ class TwoSheetsTest : public GraphTest {
   void startSheet() {
     TearDown();
     SetUp();
+    buffer[0] = '\0';  // the line this fixture hands to each turn, as a new run's main loop has it
     surface.calls.clear();
   }
   // Everything the sheet showed: its messages, the screen at its end, the graphics calls.

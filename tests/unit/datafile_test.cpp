@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <string>
@@ -353,8 +354,14 @@ struct Damage {
   const char* reason;  // for 519
 };
 
-std::string damagedText(const std::string& file, const char* reason) {
-  return "Error: '" + file + "' is a damaged data file (" + reason + "); nothing was loaded.";
+// A damaged file is reported in two lines of message 519: the file, then what is wrong with it.
+template <typename Log>
+void expectDamaged(const Log& log, const std::string& file, const char* reason) {
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].number, 519);
+  EXPECT_EQ(log[0].text, "Damaged: " + file);
+  EXPECT_EQ(log[1].number, 519);
+  EXPECT_EQ(log[1].text, std::string("Not loaded: ") + reason);
 }
 
 TEST_F(DataFileTest, RefusedFilesLeaveTheWorksheetExactlyAsItWas) {
@@ -398,8 +405,8 @@ TEST_F(DataFileTest, RefusedFilesLeaveTheWorksheetExactlyAsItWas) {
       {"function token to a free slot", set16(&RichFixture::formula1Tokens, 1, 3), 519, "function token naming no function"},
       {"function token past the internal ones", set16(&RichFixture::formula1Tokens, 1, -40), 519, "function token naming no function"},
       {"parameter token in a formula", setByte(&RichFixture::formula1Tokens, 24, 's'), 519, "parameter token outside a function"},
-      {"parameter token past the list", set16(&RichFixture::functionTokens, 1, 1), 519, "parameter token past the parameter list"},
-      {"parameter token -1", set16(&RichFixture::functionTokens, 1, -1), 519, "parameter token past the parameter list"},
+      {"parameter token past the list", set16(&RichFixture::functionTokens, 1, 1), 519, "parameter token past the parameters"},
+      {"parameter token -1", set16(&RichFixture::functionTokens, 1, -1), 519, "parameter token past the parameters"},
       {"function slot 200", set16(&RichFixture::functionSlot, 0, 200), 519, "slot number out of range"},
       {"variable slot -1", set16(&RichFixture::variable0Slot, 0, -1), 519, "slot number out of range"},
       {"variable slot used twice", set16(&RichFixture::variable1Slot, 0, 0), 519, "slot number used twice"},
@@ -431,12 +438,15 @@ TEST_F(DataFileTest, RefusedFilesLeaveTheWorksheetExactlyAsItWas) {
     log().clear();
     EXPECT_EQ(loadDataFile(file.c_str()), 0);
     EXPECT_EQ(worksheet_check::fullState(), before);
-    ASSERT_EQ(log().size(), 1u);
-    EXPECT_EQ(log()[0].number, d.number);
-    std::string expected = d.number == 519   ? damagedText(file, d.reason)
-                           : d.number == 520 ? "'" + file + "' not a Quorvane PLUS data file"
-                                             : "Data file is an incompatible earlier version.";
-    EXPECT_EQ(log()[0].text, expected);
+    if (d.number == 519) {
+      // The second line of 519 leaves the reason 37 of the message line's columns.
+      EXPECT_LE(std::strlen(d.reason), 37u);
+      expectDamaged(log(), file, d.reason);
+    } else {
+      ASSERT_EQ(log().size(), 1u);
+      EXPECT_EQ(log()[0].number, d.number);
+      EXPECT_EQ(log()[0].text, d.number == 520 ? "Not data: " + file : "Data file is an incompatible earlier version.");
+    }
     // Only a file that is no data file at all, or an old one, leaves the typed text alone.
     EXPECT_EQ(shellState.inputState, d.number == 519 ? KeepText : NoRecalc);
   }
@@ -452,7 +462,7 @@ TEST_F(DataFileTest, EveryCutOfAGoodFileIsRefused) {
     writeBytes(file, Bytes(whole.begin(), whole.begin() + static_cast<long>(length)));
     log().clear();
     ASSERT_EQ(loadDataFile(file.c_str()), 0);
-    ASSERT_EQ(log().size(), 1u);
+    ASSERT_EQ(log().size(), length < 4 ? 1u : 2u);
     EXPECT_EQ(log()[0].number, length < 4 ? 520 : 519);
     ASSERT_EQ(worksheet_check::fullState(), before);
   }
@@ -468,7 +478,7 @@ TEST_F(DataFileTest, MissingFilesAndFoldersAreNotFound) {
     EXPECT_EQ(loadDataFile(file.c_str()), 0);
     ASSERT_EQ(log().size(), 1u);
     EXPECT_EQ(log()[0].number, 518);
-    EXPECT_EQ(log()[0].text, "Error: File '" + file + "' not found.");
+    EXPECT_EQ(log()[0].text, "Not found: " + file);
     EXPECT_EQ(shellState.inputState, KeepText);
     EXPECT_EQ(worksheet_check::fullState(), before);
   }
@@ -482,8 +492,7 @@ TEST_F(DataFileTest, OversizedFilesAreRefusedUnread) {
   buildPiWorksheet();
   std::string before = worksheet_check::fullState();
   EXPECT_EQ(loadDataFile(file.c_str()), 0);
-  ASSERT_EQ(log().size(), 1u);
-  EXPECT_EQ(log()[0].text, damagedText(file, "far too large"));
+  expectDamaged(log(), file, "far too large");
   EXPECT_EQ(worksheet_check::fullState(), before);
 }
 
@@ -571,8 +580,7 @@ TEST_F(DataFileSaveFailureTest, NameOfAFolderIsNotOverwritten) {
   EXPECT_EQ(saveDataFile(target.c_str()), 0);
   ASSERT_EQ(log().size(), 1u);
   EXPECT_EQ(log()[0].number, 512);
-  EXPECT_EQ(log()[0].text,
-            "Error: data file '" + target + "' could not be written; the old file is unchanged.");
+  EXPECT_EQ(log()[0].text, "Not saved: " + target);
   EXPECT_EQ(shellState.inputState, KeepText);
   EXPECT_EQ(entries(), std::vector<std::string>{"sub"});
 }

@@ -148,10 +148,10 @@ TEST_F(SetupFileTest, RefusedFilesLeaveEverySetting) {
       {"empty file", {}, true, 516, "Not a Quorvane PLUS setup file", false},
       {"old version", oldVersion, true, 517, "Setup file is an incompatible earlier version.", false},
       {"one byte short", Bytes(DefaultSetup.begin(), DefaultSetup.end() - 1), true, 514,
-       "Error: '%s' setup file is incomplete.", true},
+       "Too short: %s", true},
       {"header only", Bytes(DefaultSetup.begin(), DefaultSetup.begin() + 9), true, 514,
-       "Error: '%s' setup file is incomplete.", true},
-      {"missing", {}, false, 515, "Error: '%s' setup file open error", true},
+       "Too short: %s", true},
+      {"missing", {}, false, 515, "Can't open %s", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -180,7 +180,7 @@ TEST_F(SetupFileTest, FailedSavesLeaveTheOldFile) {
   EXPECT_EQ(saveSetupFile(path("missing/qvn.set").c_str()), 0);
   ASSERT_EQ(log().size(), 1u);
   EXPECT_EQ(log()[0].number, 510);
-  EXPECT_EQ(log()[0].text, "Error: '" + path("missing/qvn.set") + "' setup file open error");
+  EXPECT_EQ(log()[0].text, "Can't save " + path("missing/qvn.set"));
   EXPECT_EQ(shellState.inputState, KeepText);
 
   // A file size limit makes the write fail like a full disk, for root too.
@@ -195,7 +195,7 @@ TEST_F(SetupFileTest, FailedSavesLeaveTheOldFile) {
   EXPECT_EQ(saved, 0);
   ASSERT_EQ(log().size(), 2u);
   EXPECT_EQ(log()[1].number, 513);
-  EXPECT_EQ(log()[1].text, "Error: '" + file + "' setup file could not be written; the old file is unchanged.");
+  EXPECT_EQ(log()[1].text, "Not saved: " + file);
   EXPECT_EQ(readBytes(file), DefaultSetup);
   EXPECT_EQ(entries(), std::vector<std::string>{"qvn.set"});
 }
