@@ -10,17 +10,19 @@
 #include "store/tables.h"
 
 // What one recorded step computes. The arithmetic codes mirror the two-operand operators,
-// Neg and Not the prefix ones, Call an internal function row; a guard computes nothing but
-// holds the recorded branch of an `if` whose condition depends on the parameters.
+// Neg and Not the prefix ones, Call an internal function row and Library a row that is one
+// call of the mathematical library; a guard computes nothing but holds the recorded branch
+// of an `if` whose condition depends on the parameters.
 enum class ScheduleCode : uint8_t {
-  Add, Sub, Mul, Div, Pow, Mod, And, Or, Xor, Eq, Ne, Lt, Gt, Le, Ge, Neg, Not, Call, GuardTrue, GuardFalse,
+  Add, Sub, Mul, Div, Pow, Mod, And, Or, Xor, Eq, Ne, Lt, Gt, Le, Ge, Neg, Not, Call, Library, GuardTrue, GuardFalse,
 };
 
 // One step: operands are slot numbers; step i writes slot FirstStepSlot + i.
 struct ScheduleStep {
   ScheduleCode code;
-  uint8_t row;  // internal function number of a Call
+  uint8_t row;  // internal function number of a Call or a Library step
   uint16_t a, b, c;
+  double (*library)(double);  // the row's library function, for a Library step
 };
 
 // Slot layout of a replay: the ten parameters, a slot that always holds 0.0, the variables
@@ -60,7 +62,11 @@ enum class RecordOutcome : uint8_t { Recorded, Failed, NotNow };
 // `values`, without messages or any other effect; `out` is only meaningful when Recorded.
 RecordOutcome recordBodySchedule(int slot, const double* values, BodySchedule& out);
 
-// The value of one arithmetic or call step, computed exactly as the rewriting loop does;
+// The row's computation when it is exactly one call of the mathematical library on its one
+// argument, as the row computation makes it; null for every other row.
+double (*libraryRow(int row))(double);
+
+// The value of one arithmetic or Call step, computed exactly as the rewriting loop does;
 // a failure leaves the math error status set, as there.
 inline double applyScheduleStep(ScheduleCode code, int row, double a, double b, double c) {
   switch (code) {
@@ -100,6 +106,7 @@ inline double applyScheduleStep(ScheduleCode code, int row, double a, double b, 
       double args[3] = {a, b, c};
       return computeInternalFunction(row, args);
     }
+    case ScheduleCode::Library:
     case ScheduleCode::GuardTrue:
     case ScheduleCode::GuardFalse: break;
   }

@@ -133,7 +133,9 @@ bool emitStep(Recorder& r, ScheduleCode code, int row, const SlotToken* const* o
     return true;
   }
   if (r.out.stepCount >= MaxScheduleSteps) return false;
-  r.out.steps[r.out.stepCount] = ScheduleStep{code, static_cast<uint8_t>(row), s[0], s[1], s[2]};
+  ScheduleStep step{code, static_cast<uint8_t>(row), s[0], s[1], s[2], nullptr};
+  if (code == ScheduleCode::Call && (step.library = libraryRow(row)) != nullptr) step.code = ScheduleCode::Library;
+  r.out.steps[r.out.stepCount] = step;
   result = numberAt(static_cast<uint16_t>(FirstStepSlot + r.out.stepCount++), value, false);
   return true;
 }
@@ -186,7 +188,7 @@ Rule ifRule(Recorder& r, SlotToken* t, int& count, int p) {
     if (r.out.stepCount >= MaxScheduleSteps) return Rule::Failed;
     r.out.steps[r.out.stepCount++] =
         ScheduleStep{taken ? ScheduleCode::GuardTrue : ScheduleCode::GuardFalse, 0, condition.slot,
-                     ScheduleZeroSlot, ScheduleZeroSlot};
+                     ScheduleZeroSlot, ScheduleZeroSlot, nullptr};
   }
   int keepFirst = taken ? p + 4 : second + 1;
   int keepLast = taken ? second - 1 : close - 1;
@@ -328,6 +330,26 @@ Rule reduceBody(Recorder& r, int slot, const SlotToken* params, int level, SlotT
 }
 
 }  // namespace
+
+double (*libraryRow(int row))(double) {
+  switch (row) {
+    case 1: return [](double x) { return std::log10(x); };
+    case 2: return [](double x) { return std::log(x); };
+    case 3: return [](double x) { return std::exp(x); };
+    case 7: return [](double x) { return std::sin(x); };
+    case 8: return [](double x) { return std::asin(x); };
+    case 9: return [](double x) { return std::cos(x); };
+    case 10: return [](double x) { return std::acos(x); };
+    case 11: return [](double x) { return std::tan(x); };
+    case 12: return [](double x) { return std::atan(x); };
+    case 15: return [](double x) { return std::sinh(x); };
+    case 17: return [](double x) { return std::cosh(x); };
+    case 19: return [](double x) { return std::tanh(x); };
+    case 21: return [](double x) { return std::sqrt(x); };
+    case 35: return [](double x) { return std::fabs(x); };
+  }
+  return nullptr;
+}
 
 RecordOutcome recordBodySchedule(int slot, const double* values, BodySchedule& out) {
   out = BodySchedule{};
