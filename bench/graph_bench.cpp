@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "eval/evaluator.h"
+#include "eval/work_budget.h"
 #include "graph/graph_settings.h"
 #include "graph/plot.h"
 #include "graph/recording_surface.h"
@@ -35,6 +36,7 @@ void BM_PlotPass640x4(benchmark::State& state) {
   RecordingSurface surface;
   setGraphSurface(&surface);
   for (auto _ : state) {
+    beginTurnWork();  // each pass is a turn's work, within the turn's budget
     surface.calls.clear();
     surface.keys = {' ', KeyEnter};
     plotGraph('y', 'n', 'y', 'n', 4);
@@ -48,6 +50,7 @@ void BM_Sample640x4(benchmark::State& state) {
   defineFunctions();
   Token body[MaxTokens];
   for (auto _ : state) {
+    beginTurnWork();
     double sum = 0;
     for (int i = 0; i < 640; ++i)
       for (int slot = 0; slot < 4; ++slot) {
