@@ -4,11 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "eval/body_replay.h"
 #include "eval/evaluator.h"
+#include "eval/work_budget.h"
 #include "store/parser.h"
 #include "test_support.h"
 #include "tests/support/body_generator.h"
@@ -22,6 +25,10 @@ using body_paths::evaluateTokens;
 
 class BodyReplayTest : public EngineTest {
  protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    beginTurnWork();  // replays charge the turn's budget; each test is a fresh turn
+  }
   // Defines the helper worksheet and then `line` as function slot 3; false when refused.
   static bool defineGenerated(const std::string& line) {
     body_generator::defineHelpers();
@@ -112,6 +119,40 @@ TEST_F(BodyReplayTest, GeneratedBodiesMatchTheLoopBitForBit) {
   // A recorder that gave up on everything would pass the comparisons above unnoticed.
   EXPECT_GT(bodies, 2000);
   EXPECT_GT(replayedBodies, bodies / 4) << replayedBodies << " of " << bodies << " bodies replayed";
+}
+
+TEST_F(BodyReplayTest, EveryFunctionTheTestsDefineMatchesTheLoop) {
+  // Every definition written as a string in the test sources, each in a sheet of its own
+  // with the helper functions and a stand-in of its own name (so that it may call itself).
+  const std::regex literal("\"([A-Za-z][A-Za-z0-9]*)\\(([A-Za-z0-9_, ]*)\\) *=[^\"=][^\"]*\"");
+  std::set<std::string> definitions;
+  std::string root = std::string(QVN_TEST_DATA) + "/..";
+  for (const char* folder : {"unit", "tui", "alloc"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(root + "/" + folder)) {
+      std::ifstream in(entry.path());
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m) {
+        std::string found = m->str();
+        definitions.insert(found.substr(1, found.size() - 2));
+      }
+    }
+  }
+  ASSERT_GT(definitions.size(), 50u);
+  int defined = 0;
+  for (const std::string& line : definitions) {
+    SCOPED_TRACE(line);
+    clearAll();
+    resetProcessState();
+    body_generator::defineHelpers();
+    std::string name = line.substr(0, line.find('('));
+    runBatchTurn((line.substr(0, line.find(')') + 1) + " = 1").c_str());
+    runBatchTurn(line.c_str());
+    int slot = findFunction(name);
+    if (slot < 0 || FunctionTable[slot].tokenCount == 0) continue;
+    ++defined;
+    for (double x : {0.0, 1.0, -1.0, 2.5, 7.0, 1e5}) expectSamePaths(slot, x);
+  }
+  EXPECT_GT(defined, 40);
 }
 
 TEST_F(BodyReplayTest, IntegralsDerivativesSolvesAndCallsReplayAndMatchTheLoop) {
