@@ -300,6 +300,7 @@ int operatorPrecedence(const Token* tokens, int position, int count) {
 }
 
 bool evaluationAborted() { return aborted; }
+bool evaluationStoppedEarly() { return stoppedEarly; }
 
 bool admitReplayedBodies(int levels, int32_t bodies) {
   if (depth + levels - 1 >= MaxCallDepth) return false;
@@ -314,7 +315,6 @@ bool admitReplayedBodies(int levels, int32_t bodies) {
   bodyEvaluations += bodies;
   return true;
 }
-bool evaluationStoppedEarly() { return stoppedEarly; }
 
 void bindFunctionBody(int slot, const double* values, Token* buffer) {
   const CustomFunction& fn = FunctionTable[slot];
