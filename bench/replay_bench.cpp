@@ -82,6 +82,7 @@ void BM_IntegralSheet(benchmark::State& state) {
   char line[64];
   for (int k = 0; k < 197; ++k) {
     std::snprintf(line, sizeof line, "v%d = intg(1, 0, c+%d%%7)", k, k);
+    beginTurnWork();  // every line is a turn of its own, with a budget of its own
     runBatchTurn(line);
   }
   setBodyReplay(state.range(0) != 0);

@@ -157,6 +157,24 @@ const double* runOperand(PreparedBody& body, uint16_t k, int& stride) {
   return &body.slots[k];
 }
 
+// r = op(a, b) at every point of a run, with the operands' strides taken apart so that the
+// loops are plain.
+template <class Op>
+void across(const double* a, int sa, const double* b, int sb, double* r, int m, Op op) {
+  if (sa != 0 && sb != 0) {
+    for (int j = 0; j < m; ++j) r[j] = op(a[j], b[j]);
+  } else if (sa != 0) {
+    double bv = *b;
+    for (int j = 0; j < m; ++j) r[j] = op(a[j], bv);
+  } else if (sb != 0) {
+    double av = *a;
+    for (int j = 0; j < m; ++j) r[j] = op(av, b[j]);
+  } else {
+    double v = op(*a, *b);
+    for (int j = 0; j < m; ++j) r[j] = v;
+  }
+}
+
 // Runs the steps of `s` across `m` points; false when any point leaves the recorded path.
 bool runAcross(PreparedBody& body, const BodySchedule& s, int m) {
   int& status = errno;
@@ -180,15 +198,9 @@ bool runAcross(PreparedBody& body, const BodySchedule& s, int m) {
       case ScheduleCode::Library:
         for (int j = 0; j < m; ++j) r[j] = step.library(a[j * sa]);
         break;
-      case ScheduleCode::Add:
-        for (int j = 0; j < m; ++j) r[j] = a[j * sa] + b[j * sb];
-        break;
-      case ScheduleCode::Sub:
-        for (int j = 0; j < m; ++j) r[j] = a[j * sa] - b[j * sb];
-        break;
-      case ScheduleCode::Mul:
-        for (int j = 0; j < m; ++j) r[j] = a[j * sa] * b[j * sb];
-        break;
+      case ScheduleCode::Add: across(a, sa, b, sb, r, m, [](double x, double y) { return x + y; }); break;
+      case ScheduleCode::Sub: across(a, sa, b, sb, r, m, [](double x, double y) { return x - y; }); break;
+      case ScheduleCode::Mul: across(a, sa, b, sb, r, m, [](double x, double y) { return x * y; }); break;
       default:
         for (int j = 0; j < m; ++j) r[j] = applyScheduleStep(step.code, step.row, a[j * sa], b[j * sb], c[j * sc]);
         break;

@@ -331,21 +331,22 @@ Rule reduceBody(Recorder& r, int slot, const SlotToken* params, int level, SlotT
 
 }  // namespace
 
+// The library functions themselves, so that a replay calls them directly.
 double (*libraryRow(int row))(double) {
   switch (row) {
-    case 1: return [](double x) { return std::log10(x); };
-    case 2: return [](double x) { return std::log(x); };
-    case 3: return [](double x) { return std::exp(x); };
-    case 7: return [](double x) { return std::sin(x); };
-    case 8: return [](double x) { return std::asin(x); };
-    case 9: return [](double x) { return std::cos(x); };
-    case 10: return [](double x) { return std::acos(x); };
-    case 11: return [](double x) { return std::tan(x); };
-    case 12: return [](double x) { return std::atan(x); };
-    case 15: return [](double x) { return std::sinh(x); };
-    case 17: return [](double x) { return std::cosh(x); };
-    case 19: return [](double x) { return std::tanh(x); };
-    case 21: return [](double x) { return std::sqrt(x); };
+    case 1: return ::log10;
+    case 2: return ::log;
+    case 3: return ::exp;
+    case 7: return ::sin;
+    case 8: return ::asin;
+    case 9: return ::cos;
+    case 10: return ::acos;
+    case 11: return ::tan;
+    case 12: return ::atan;
+    case 15: return ::sinh;
+    case 17: return ::cosh;
+    case 19: return ::tanh;
+    case 21: return [](double x) { return std::sqrt(x); };  // an instruction, not a call
     case 35: return [](double x) { return std::fabs(x); };
   }
   return nullptr;
