@@ -36,10 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   programEnding = false;
   beginTurnWork();
   body_generator::Choices choices(data, size);
+  // Either a definition as typed, or a raw token list as a damaged file could hold one.
+  bool raw = choices.next(3) == 0;
   bool twoParams = choices.next(4) == 0;
-  std::string line = body_generator::definition(choices, twoParams);
+  std::string line = raw ? "(raw tokens)" : body_generator::definition(choices, twoParams);
   body_generator::defineHelpers();
-  runBatchTurn(line.c_str());
+  if (raw)
+    body_generator::installRawBody(choices);
+  else
+    runBatchTurn(line.c_str());
   if (FunctionTable[body_generator::GeneratedSlot].name[0] == '\0') {
     clearAll();
     return 0;

@@ -1,6 +1,7 @@
 // Test helper: random custom-function bodies and points, from a seed or from fuzzer bytes,
 // over a small worksheet of helper functions and variables, and whole-sheet snapshots.
 #pragma once
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "files/report.h"
 #include "shell/common/commands.h"
 #include "shell/common/turn.h"
+#include "store/internal_functions.h"
 #include "store/state.h"
 #include "store/tables.h"
 #include "tests/support/body_paths.h"
@@ -135,6 +137,69 @@ inline std::string definition(Choices& c, bool twoParams) {
   std::string line = twoParams ? "f(x,y) = " : "f(x) = ";
   expression(c, line, 1 + static_cast<int>(c.next(4)), twoParams);
   return line;
+}
+
+// Variables that raw bodies may name: a and b known, w and u unknown.
+inline const char* const VariableLines[] = {"a = 3", "b = 0.25", "w = u+1"};
+inline constexpr int VariableSlots = 4;
+
+// One token of a random kind; indices stay inside the tables, as the loader sees to.
+inline Token rawToken(Choices& c) {
+  static const char kinds[] = "nnnsssv()(),,{}+-*/^%EGNL<>&|!#ffffe";
+  Token t{};
+  t.kind = kinds[c.next(sizeof kinds - 1)];
+  if (t.kind == 'n') t.value = static_cast<double>(c.next(9)) - 2.0 + (c.next(4) == 0 ? 0.5 : 0.0);
+  if (t.kind == 's') t.index = static_cast<int16_t>(c.next(3));
+  if (t.kind == 'v') t.index = static_cast<int16_t>(c.next(VariableSlots));
+  if (t.kind == 'f')
+    t.index = c.next(3) == 0 ? static_cast<int16_t>(c.next(GeneratedSlot + 1))
+                             : static_cast<int16_t>(-1 - static_cast<int>(c.next(InternalFunctionCount)));
+  return t;
+}
+
+// A token list no parser would make, stored as the body of function slot GeneratedSlot as a
+// damaged or hand-made data file could hold it: random tokens, or a generated body with a
+// few of its tokens replaced, removed or added (variables inside bodies among them).
+inline void installRawBody(Choices& c) {
+  Token tokens[MaxTokens];
+  int count = 0;
+  for (const char* line : VariableLines) runBatchTurn(line);
+  if (c.next(2) == 0) {
+    count = 1 + static_cast<int>(c.next(40));
+    for (int i = 0; i < count; ++i) {
+      tokens[i] = rawToken(c);
+      if (tokens[i].kind == 'f' && i + 1 < count && c.next(4) != 0) tokens[++i] = Token{0.0, 0, '('};
+    }
+    runBatchTurn("f(x,y) = x");
+  } else {
+    runBatchTurn(definition(c, true).c_str());
+    const CustomFunction& typed = FunctionTable[GeneratedSlot];
+    if (typed.name[0] == '\0') return;
+    count = typed.tokenCount;
+    std::copy(typed.tokens.get(), typed.tokens.get() + count, tokens);
+    for (int edits = 1 + static_cast<int>(c.next(3)); edits > 0; --edits) {
+      int at = static_cast<int>(c.next(static_cast<unsigned>(count)));
+      unsigned how = c.next(4);
+      if (how == 0 && count > 1) {
+        std::copy(tokens + at + 1, tokens + count, tokens + at);
+        --count;
+      } else if (how == 1 && count < MaxTokens) {
+        std::copy_backward(tokens + at, tokens + count, tokens + count + 1);
+        tokens[at] = rawToken(c);
+        ++count;
+      } else if (how == 2) {
+        tokens[at] = Token{0.0, static_cast<int16_t>(c.next(VariableSlots)), 'v'};
+      } else {
+        tokens[at] = rawToken(c);
+      }
+    }
+  }
+  CustomFunction& f = FunctionTable[GeneratedSlot];
+  if (f.name[0] == '\0') return;
+  makeHeapTokens(f.tokens, tokens, count);
+  f.tokenCount = static_cast<int16_t>(count);
+  f.paramCount = static_cast<int16_t>(1 + c.next(2));
+  ++functionsRevision;
 }
 
 // A point to evaluate at: mostly ordinary values, now and then an edge.

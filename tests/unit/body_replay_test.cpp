@@ -121,6 +121,32 @@ TEST_F(BodyReplayTest, GeneratedBodiesMatchTheLoopBitForBit) {
   EXPECT_GT(replayedBodies, bodies / 4) << replayedBodies << " of " << bodies << " bodies replayed";
 }
 
+TEST_F(BodyReplayTest, RawTokenListsMatchTheLoopBitForBit) {
+  // Token lists no parser would make: stray punctuation, variables inside bodies, calls
+  // without arguments, error tokens. The replay must take the loop's road through all of them.
+  int bodies = 0, replayedBodies = 0;
+  for (uint64_t seed = 1; seed <= 3000; ++seed) {
+    body_generator::Choices choices(seed);
+    clearAll();
+    resetProcessState();
+    body_generator::defineHelpers();
+    body_generator::installRawBody(choices);
+    if (FunctionTable[body_generator::GeneratedSlot].name[0] == '\0') continue;
+    ++bodies;
+    bool replayed = false;
+    for (int i = 0; i < 4; ++i) {
+      double values[MaxParams] = {body_generator::point(choices), body_generator::point(choices)};
+      auto fast = evaluateBody(body_generator::GeneratedSlot, values, true);
+      auto reference = evaluateBody(body_generator::GeneratedSlot, values, false);
+      ASSERT_EQ(differences(fast, reference), "") << "seed " << seed << " at " << values[0] << ", " << values[1];
+      replayed = replayed || fast.replays > 0;
+    }
+    replayedBodies += replayed;
+  }
+  EXPECT_GT(bodies, 2000);
+  EXPECT_GT(replayedBodies, bodies / 20) << replayedBodies << " of " << bodies << " bodies replayed";
+}
+
 TEST_F(BodyReplayTest, EveryFunctionTheTestsDefineMatchesTheLoop) {
   // Every definition written as a string in the test sources, each in a sheet of its own
   // with the helper functions and a stand-in of its own name (so that it may call itself).
