@@ -105,33 +105,6 @@ bool finishReplay(const BodySchedule& s, double value, double& out) {
   return true;
 }
 
-}  // namespace
-
-bool replayFunctionBody(int slot, const double* values, double& out) {
-  if (!enabled || slot < 0 || slot >= MaxFunctions) return false;
-  int status = errno;
-  const BodySchedule* s = scheduleFor(slot, values);
-  double slots[ScheduleSlots];
-  double value;
-  if (s == nullptr || !loadInputs(*s, values, slots) || !runSteps(*s, slots, value) || !finishReplay(*s, value, out)) {
-    errno = status;
-    return false;
-  }
-  return true;
-}
-
-void setBodyReplay(bool on) { enabled = on; }
-uint64_t bodyReplayCount() { return replays; }
-
-void prepareBody(PreparedBody& body, int slot, const double* values) {
-  body.slot = slot;
-  body.looked = false;
-  body.pause = 0;
-  body.schedule = nullptr;
-  std::memcpy(body.values, values, sizeof body.values);
-}
-
-namespace {
 // Looks up the schedule of a prepared body once, at its first point.
 void lookUp(PreparedBody& body) {
   if (body.looked || !enabled || body.slot < 0 || body.slot >= MaxFunctions) return;
@@ -210,7 +183,32 @@ bool runAcross(PreparedBody& body, const BodySchedule& s, int m) {
   }
   return true;
 }
+
 }  // namespace
+
+bool replayFunctionBody(int slot, const double* values, double& out) {
+  if (!enabled || slot < 0 || slot >= MaxFunctions) return false;
+  int status = errno;
+  const BodySchedule* s = scheduleFor(slot, values);
+  double slots[ScheduleSlots];
+  double value;
+  if (s == nullptr || !loadInputs(*s, values, slots) || !runSteps(*s, slots, value) || !finishReplay(*s, value, out)) {
+    errno = status;
+    return false;
+  }
+  return true;
+}
+
+void setBodyReplay(bool on) { enabled = on; }
+uint64_t bodyReplayCount() { return replays; }
+
+void prepareBody(PreparedBody& body, int slot, const double* values) {
+  body.slot = slot;
+  body.looked = false;
+  body.pause = 0;
+  body.schedule = nullptr;
+  std::memcpy(body.values, values, sizeof body.values);
+}
 
 int evaluatePreparedRun(PreparedBody& body, double x, double h, int count, double* y) {
   if (body.pause > 0) {
