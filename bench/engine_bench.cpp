@@ -9,6 +9,7 @@
 
 #include "eval/evaluator.h"
 #include "eval/recalc.h"
+#include "eval/work_budget.h"
 #include "shell/common/turn.h"
 #include "store/messages.h"
 #include "store/parser.h"
@@ -64,6 +65,7 @@ void BM_SolveWorkedExample(benchmark::State& state) {
   parseInputLine("r = sq({2,1})");
   const Formula& f = FormulaTable[0];
   for (auto _ : state) {
+    beginTurnWork();  // each solve is a turn's work, within the turn's budget
     std::copy(f.tokens.get(), f.tokens.get() + f.tokenCount, workTokens.begin());
     benchmark::DoNotOptimize(evaluateExpression(workTokens.data(), f.tokenCount));
   }

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "eval/evaluator.h"
+#include "eval/work_budget.h"
 #include "graph/graph_settings.h"
 #include "graph/picture_files.h"
 #include "graph/plot.h"
@@ -41,6 +42,7 @@ void BM_PlotPass640x4(benchmark::State& state) {
   RecordingSurface surface;
   setGraphSurface(&surface);
   for (auto _ : state) {
+    beginTurnWork();  // each pass is a turn's work, within the turn's budget
     surface.calls.clear();
     surface.keys = {' ', KeyEnter};
     plotGraph('y', 'n', 'y', 'n', 4);
@@ -54,6 +56,7 @@ void BM_Sample640x4(benchmark::State& state) {
   defineFunctions();
   Token body[MaxTokens];
   for (auto _ : state) {
+    beginTurnWork();
     double sum = 0;
     for (int i = 0; i < 640; ++i)
       for (int slot = 0; slot < 4; ++slot) {

@@ -1,6 +1,7 @@
 // der and intg: fixed-rule combinations of body evaluations at a set of points.
 #include "eval/calculus.h"
 
+#include "eval/body_replay.h"
 #include "eval/evaluator.h"
 #include "mathlib/math_error.h"
 #include "store/messages.h"
@@ -71,11 +72,21 @@ double numericIntegral(int k, double a, double b) {
     return 0.0;
   }
   double h = (b - a) / n;
+  PreparedBody body;
+  double others[MaxParams] = {};
+  prepareBody(body, slot, others);
   double sum = 0.0;
   double x = a;
+  double ahead[PreparedRunLength];  // values replayed ahead for the next points
+  int ready = 0, next = 0;
   for (int j = 0; j <= n; ++j) {
     double y;
-    if (!valueAt(slot, x, y)) {
+    if (next < ready) {
+      y = ahead[next++];
+    } else if ((ready = evaluatePreparedRun(body, x, h, n + 1 - j, ahead)) > 0) {
+      y = ahead[0];
+      next = 1;
+    } else if (!evaluatePreparedBody(body, x, y)) {
       if (evaluationAborted()) return 0.0;
       refuse(KeepText, Msg::IntgFailed);
       return 0.0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "eval/body_replay.h"
 #include "eval/calculus.h"
 #include "eval/solver.h"
 #include "mathlib/internal_rows.h"
@@ -341,6 +342,20 @@ int operatorPrecedence(const Token* tokens, int position, int count) {
 bool evaluationAborted() { return aborted; }
 bool evaluationStoppedEarly() { return stoppedEarly; }
 
+bool admitReplayedBodies(int levels, int32_t bodies) {
+  if (depth + levels - 1 >= MaxCallDepth) return false;
+  if (depth == 0) {  // a body evaluated on its own starts a count of its own and is not in it
+    if (bodies - 1 > MaxBodyEvaluations) return false;
+    aborted = false;
+    stoppedEarly = false;
+    bodyEvaluations = bodies - 1;
+    return true;
+  }
+  if (aborted || bodyEvaluations > MaxBodyEvaluations - bodies) return false;
+  bodyEvaluations += bodies;
+  return true;
+}
+
 void bindFunctionBody(int slot, const double* values, Token* buffer) {
   const CustomFunction& fn = FunctionTable[slot];
   for (int i = 0; i < fn.tokenCount; ++i) {
@@ -353,6 +368,7 @@ void bindFunctionBody(int slot, const double* values, Token* buffer) {
 }
 
 bool evaluateFunctionBody(int slot, const double* values, double& out) {
+  if (replayFunctionBody(slot, values, out)) return true;
   Token body[MaxTokens];
   bindFunctionBody(slot, values, body);
   if (!evaluateExpression(body, FunctionTable[slot].tokenCount)) return false;

@@ -131,6 +131,7 @@ void storeFunction(std::string_view line, int n, int eq, int replaceSlot) {
   f.tokenCount = static_cast<int16_t>(count);
   f.tokens = std::move(body);
   f.definitionText = std::move(text);
+  ++functionsRevision;
   shellState.inputState = NoRecalc;
 }
 

@@ -13,6 +13,7 @@ std::array<Variable, MaxVariables> VariableTable;
 int16_t lastFormula = -1;
 int16_t functionCount = 0;
 int16_t variableCount = 0;
+uint32_t functionsRevision = 0;
 std::array<Token, MaxTokens> workTokens;
 std::array<NameField, MaxTokens> workNames;
 
@@ -63,6 +64,7 @@ void releaseFormula(Formula& f) {
 }
 
 void releaseFunction(CustomFunction& f) {
+  ++functionsRevision;
   f.tokens.reset();
   f.definitionText.reset();
   f.name.fill('\0');

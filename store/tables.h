@@ -85,6 +85,9 @@ extern std::array<Variable, MaxVariables> VariableTable;
 extern int16_t lastFormula;
 extern int16_t functionCount;
 extern int16_t variableCount;
+// Changes whenever a custom function is defined, replaced, deleted or loaded, so that what
+// is derived from the bodies can tell it has gone stale.
+extern uint32_t functionsRevision;
 
 // The tokens of the line being parsed or the expression being evaluated at top level.
 extern std::array<Token, MaxTokens> workTokens;

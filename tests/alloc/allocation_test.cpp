@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "eval/body_replay.h"
 #include "eval/evaluator.h"
 #include "eval/recalc.h"
 #include "store/parser.h"
@@ -47,6 +48,29 @@ TEST_F(AllocationTest, EvaluationsAllocateNothing) {
     counting = false;
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(allocations, 0);
+  }
+  EXPECT_TRUE(shownMessages.empty());
+}
+
+// Recording a schedule, replaying it point by point and in the integral's runs, and falling
+// back to the rewriting loop from a replay all stay off the heap.
+TEST_F(AllocationTest, ReplayedBodiesAllocateNothing) {
+  enter({"f(x) = x*x*sin(x)", "g(x) = if(x>0, f(x)/x, -x)", "intgnum 1000"});
+  const char* lines[] = {"r = intg(1, 0, 3) + intg(2, -1, 1) + der(2, 0.5) + g(2) + g(-2) + f(3)",
+                         "s = intg(2, 0, 0)"};
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    parseInputLine(line);
+    const Formula& f = FormulaTable[lastFormula];
+    std::copy(f.tokens.get(), f.tokens.get() + f.tokenCount, workTokens.begin());
+    uint64_t before = bodyReplayCount();
+    allocations = 0;
+    counting = true;
+    int16_t ok = evaluateExpression(workTokens.data(), f.tokenCount);
+    counting = false;
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(bodyReplayCount(), before);
   }
   EXPECT_TRUE(shownMessages.empty());
 }

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Runs every built fuzz target for a bounded time; the batch-turn fuzzer gets the full time,
-# the file loaders half of it each. Fails when a fuzzer finds a crash, a leak or a hang.
+# the others (the file loaders, the body replay against the rewriting loop) half of it each.
+# Fails when a fuzzer finds a crash, a leak, a hang or a replay that differs.
 set -euo pipefail
 build="$(cd "$1" && pwd)"; seconds="${2:-60}"
 here="$(cd "$(dirname "$0")" && pwd)"

@@ -2,6 +2,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "eval/body_replay.h"
 
 #include "graph_fixture.h"
 #include "shell/tui/key_codes.h"
@@ -323,6 +327,38 @@ TEST_F(GraphPlotTest, CornerLabelsShowTheEndsInTheBorderColour) {
   EXPECT_EQ(texts[texts.size() - 2].text, "(0.00012346,98765)");
   EXPECT_EQ(texts.back().text, "(98765,0.00012346)");
 }
+// The samples come from replayed bodies where they can, and the pictures, error lines
+// included, are the rewriting loop's to the last bit of every coordinate.
+TEST_F(GraphPlotTest, ReplayedSamplesDrawTheSamePicturesAsTheRewritingLoop) {
+  enter({"f(x)=x*x*sin(x)-1/x", "g(x)=if(x<0, -x, sqrt(x))+f(x)/10", "h(x)=ln(x)", "k(x)=g(x)*h(x)"});
+  setFunctions(1, 2, 3, 4);
+  setRanges(-3, 3);
+  auto picture = [this](bool replay) {
+    setBodyReplay(replay);
+    surface.calls.clear();
+    surface.keys = {' ', 'z', ' ', KeyEnter};
+    uint64_t before = bodyReplayCount();
+    plotGraph('y', 'n', 'y', 'n', 4);
+    setBodyReplay(true);
+    setRanges(-3, 3);
+    return std::make_pair(surface.calls, bodyReplayCount() - before);
+  };
+  auto [fast, replays] = picture(true);
+  auto [reference, none] = picture(false);
+  EXPECT_GT(replays, 640u * 4);
+  EXPECT_EQ(none, 0u);
+  ASSERT_EQ(fast.size(), reference.size());
+  for (size_t i = 0; i < fast.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(fast[i].op, reference[i].op);
+    EXPECT_EQ(fast[i].text, reference[i].text);
+    ASSERT_EQ(fast[i].args.size(), reference[i].args.size());
+    for (size_t k = 0; k < fast[i].args.size(); ++k)
+      EXPECT_EQ(std::memcmp(&fast[i].args[k], &reference[i].args[k], sizeof(double)), 0);
+  }
+  EXPECT_TRUE(drew("Calculation errors occurred in graph--"));
+}
+
 }  // namespace
 
 namespace {
