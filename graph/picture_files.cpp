@@ -13,6 +13,7 @@
 #include "files/rawfile.h"
 #include "graph/cairo_surface.h"
 #include "store/messages.h"
+#include "store/state.h"
 
 namespace {
 // The PNG's size in pixels, and the vector pages' size in points: both 4:3, the shape of the
@@ -27,6 +28,10 @@ struct Outcome {
   const char* file = "";
 };
 Outcome pending;
+
+// Part of resetProcessState: no outcome of an earlier picture waits to be reported.
+void resetPendingOutcome() { pending = Outcome{}; }
+const ProcessStateReset pendingOutcomeReset(resetPendingOutcome);
 
 // Gives cairo's font and pattern caches, and the font configuration under them, back at exit,
 // so that a leak check of the whole run sees only what the program itself failed to free.
