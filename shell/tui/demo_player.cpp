@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "files/rawfile.h"
 #include "shell/tui/key_codes.h"
 #include "shell/tui/keys.h"
 #include "shell/tui/panes.h"
@@ -121,8 +122,14 @@ void setDemoClock(DemoClock clock) { pacing = clock; }
 void useRealDemoClock() { pacing = DemoClock{timeOfDaySeconds, sleepSeconds}; }
 
 int startDemonstration(const char* name) {
-  ScriptFile script(std::fopen(name, "rb"));
-  if (!script) return 0;
+  // Only a regular file: a pipe or a device would make the open or every read wait for ever.
+  int fd = openForReading(name);
+  if (fd < 0) return 0;
+  ScriptFile script(fdopen(fd, "rb"));
+  if (!script) {
+    closeFile(fd);
+    return 0;
+  }
   player.script = std::move(script);
   shellState.demoRunning = 1;
   // Curses cannot choose the pitch of the bell, so the low demonstration tone is the

@@ -2,15 +2,28 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/rawfile.h"
 #include "shell/tui/info_screens.h"
 #include "shell/tui/panes.h"
 #include "store/messages.h"
 
 namespace {
+// More pages than any help text needs; a file that goes on past them is not a help text.
+constexpr int MaxHelpPages = 200;
+
+// Opens `name` as a text stream when it is a regular file.
+std::FILE* openRegularText(const char* name) {
+  int fd = openForReading(name);
+  if (fd < 0) return nullptr;
+  std::FILE* f = fdopen(fd, "r");
+  if (!f) closeFile(fd);
+  return f;
+}
+
 // The help file from the working folder, else from the installed data folder.
 std::FILE* openHelpFile() {
-  if (std::FILE* f = std::fopen("quorvanx.hlp", "r")) return f;
-  return std::fopen(QVN_DATA_DIR "/quorvanx.hlp", "r");
+  if (std::FILE* f = openRegularText("quorvanx.hlp")) return f;
+  return openRegularText(QVN_DATA_DIR "/quorvanx.hlp");
 }
 }  // namespace
 
@@ -25,9 +38,11 @@ void showHelp() {
   Screen& s = screen();
   int attr = messageAttribute();
   Win w = s.createWindow(24, 74, 0, 3);
-  while (!std::feof(file)) {
+  // A page that found no line ends the viewer, so a read error cannot page blank pages for ever.
+  int shown = 1;
+  for (int page = 0; page < MaxHelpPages && shown > 0 && !std::feof(file) && !std::ferror(file); ++page) {
     s.erase(w, attr);
-    for (int shown = 0; shown < 22; ++shown) {
+    for (shown = 0; shown < 22; ++shown) {
       char line[81];
       if (!std::fgets(line, sizeof line, file)) break;
       // A longer line goes on as the next shown line; the line end itself is not shown.

@@ -10,6 +10,7 @@
 #include "eval/recalc.h"
 #include "files/datafile.h"
 #include "files/memory.h"
+#include "files/rawfile.h"
 #include "files/setupfile.h"
 #include "graph/setup_dialog.h"
 #include "graph/surface.h"
@@ -141,6 +142,8 @@ int runQvn(int argc, char** argv) {
     return 2;
   }
   setScreen(terminal);
+  // A save beyond the file-size limit then fails with its message instead of killing the run.
+  ignoreFileSizeSignal();
   setGraphSurface(terminalGraphSurface());
   setUpScreen();
   installTerminalHooks();
