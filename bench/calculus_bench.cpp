@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "eval/calculus.h"
+#include "eval/work_budget.h"
 #include "mathlib/math_error.h"
 #include "store/messages.h"
 #include "store/parser.h"
@@ -21,6 +22,7 @@ void integral10000(benchmark::State& state) {
   defineFunction();
   settings.intgnum = 10000;
   for (auto _ : state) {
+    beginTurnWork();
     clearMathError();
     benchmark::DoNotOptimize(numericIntegral(1, 0.0, 3.0));
   }
@@ -34,6 +36,7 @@ BENCHMARK(integral10000)->Unit(benchmark::kMillisecond);
 void derivative(benchmark::State& state) {
   defineFunction();
   for (auto _ : state) {
+    beginTurnWork();
     clearMathError();
     benchmark::DoNotOptimize(numericDerivative(1, 2.0));
   }

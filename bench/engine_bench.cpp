@@ -9,6 +9,7 @@
 
 #include "eval/evaluator.h"
 #include "eval/recalc.h"
+#include "eval/work_budget.h"
 #include "shell/common/turn.h"
 #include "store/messages.h"
 #include "store/parser.h"
@@ -37,7 +38,11 @@ void BM_RecalculateReverseChain(benchmark::State& state) {
       std::snprintf(line, sizeof line, "v%d = 2+3", k);
     runBatchTurn(line);
   }
-  for (auto _ : state) recalculate();
+  // Each recalculation is the work of one turn, with the turn's budget.
+  for (auto _ : state) {
+    beginTurnWork();
+    recalculate();
+  }
   state.counters["formulas"] = lastFormula + 1;
   state.counters["v0"] = VariableTable[findVariable("v0")].value;
 }
@@ -51,6 +56,7 @@ void BM_Evaluate60Tokens(benchmark::State& state) {
   const Formula& f = FormulaTable[0];
   state.counters["tokens"] = f.tokenCount;
   for (auto _ : state) {
+    beginTurnWork();
     std::copy(f.tokens.get(), f.tokens.get() + f.tokenCount, workTokens.begin());
     benchmark::DoNotOptimize(evaluateExpression(workTokens.data(), f.tokenCount));
   }
@@ -64,6 +70,7 @@ void BM_SolveWorkedExample(benchmark::State& state) {
   parseInputLine("r = sq({2,1})");
   const Formula& f = FormulaTable[0];
   for (auto _ : state) {
+    beginTurnWork();
     std::copy(f.tokens.get(), f.tokens.get() + f.tokenCount, workTokens.begin());
     benchmark::DoNotOptimize(evaluateExpression(workTokens.data(), f.tokenCount));
   }

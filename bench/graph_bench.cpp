@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "eval/evaluator.h"
+#include "eval/work_budget.h"
 #include "graph/graph_settings.h"
 #include "graph/plot.h"
 #include "graph/recording_surface.h"
@@ -48,6 +49,7 @@ void BM_Sample640x4(benchmark::State& state) {
   defineFunctions();
   Token body[MaxTokens];
   for (auto _ : state) {
+    beginTurnWork();
     double sum = 0;
     for (int i = 0; i < 640; ++i)
       for (int slot = 0; slot < 4; ++slot) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "eval/solver.h"
+#include "eval/work_budget.h"
 #include "mathlib/internal_rows.h"
 #include "mathlib/math_error.h"
 #include "mathlib/whole_numbers.h"
@@ -102,6 +103,13 @@ void abortEvaluation(Msg id, int limit) {
     shellState.inputState = KeepText;
   }
   aborted = true;
+}
+
+// Stops the evaluation because the turn's work is spent or was interrupted; the message
+// comes once, at the end of the turn.
+void stopForTurnWork() {
+  aborted = true;
+  shellState.inputState = KeepText;
 }
 
 enum class Rule { Applied, NotApplied, NotReady, Stop };
@@ -334,6 +342,10 @@ int16_t evaluateExpression(Token* tokens, int count) {
       abortEvaluation(Msg::EvaluationTooLong, MaxBodyEvaluations);
       return 0;
     }
+    if (!chargeWork(1)) {
+      stopForTurnWork();
+      return 0;
+    }
   }
   DepthGuard guard;
   if (count > MaxTokens) count = MaxTokens;
@@ -353,6 +365,11 @@ int16_t evaluateExpression(Token* tokens, int count) {
     Rule r = applyRules(tokens, count, p);
     if (r == Rule::Applied) {
       p = -1;
+      if (!chargeWork(1)) {
+        stopForTurnWork();
+        if (depth == 1) stoppedEarly = true;
+        return 0;
+      }
     } else if (r == Rule::NotReady) {
       ++p;  // the scan goes on after the call's "("
     } else if (r == Rule::Stop) {

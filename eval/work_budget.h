@@ -9,7 +9,7 @@ enum class WorkStop : uint8_t { None, BudgetSpent, Interrupted };
 void beginTurnWork();
 // Adds `steps` units of work (a reduction step, a body evaluation, a replayed operation);
 // false once the turn's budget is spent or the user asked to stop: the caller then gives up.
-bool chargeWork(uint64_t steps);
+inline bool chargeWork(uint64_t steps);
 // The stop in force for the current turn, if any.
 WorkStop turnWorkStop();
 // Units spent in the current turn so far.
@@ -19,8 +19,28 @@ void setTurnWorkBudget(uint64_t units);
 // Installs the front end's check for a stop key; it is called now and then while work is
 // charged (never more often than every WorkPollInterval units). nullptr: no check.
 void setInterruptPoll(bool (*poll)());
+// At the end of a turn: shows the one message of a stop, if the turn was stopped and it has
+// not been shown yet, and keeps the input line's text; true when the turn was stopped.
+bool reportWorkStop();
 
-// Units a turn may spend unless set otherwise.
-inline constexpr uint64_t DefaultTurnWorkBudget = 400000000;
+// Units a turn may spend unless set otherwise: a few seconds of the slowest work there is
+// (a body evaluation with its reduction steps costs about 25 ns a unit), far more than a full
+// worksheet of integrals at the finest intgnum needs.
+inline constexpr uint64_t DefaultTurnWorkBudget = 100000000;
 // Units between two calls of the interrupt check.
 inline constexpr uint64_t WorkPollInterval = 4096;
+
+namespace work_budget_detail {
+// Units spent, and the count at which the slow path must look again: the next poll, the end
+// of the budget, or 0 once the turn is stopped.
+extern uint64_t spent;
+extern uint64_t nextCheck;
+// The slow path of chargeWork: polls, notices the end of the budget, keeps a stop.
+bool chargeSlowly();
+}  // namespace work_budget_detail
+
+// Inline, since it runs for every reduction step: one addition and one comparison.
+inline bool chargeWork(uint64_t steps) {
+  work_budget_detail::spent += steps;
+  return work_budget_detail::spent < work_budget_detail::nextCheck || work_budget_detail::chargeSlowly();
+}

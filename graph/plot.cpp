@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "eval/evaluator.h"
+#include "eval/work_budget.h"
 #include "graph/graph_settings.h"
 #include "graph/surface.h"
 #include "shell/tui/key_codes.h"
@@ -59,7 +60,7 @@ void sampleAll(Plot& p) {
   p.maximum = -DBL_MAX;
   MessageSink previous = messageSink();
   setMessageSink(dropMessage);
-  for (int i = 0; i < p.width; ++i) {
+  for (int i = 0; i < p.width && turnWorkStop() == WorkStop::None; ++i) {
     X[i] = i * dx + graphSettings.xMin;
     for (int j = 0; j < p.n; ++j) {
       double y = sample(p, p.slots[j], X[i]);
@@ -197,11 +198,15 @@ void cornerLabels(Plot& p) {
              text);
 }
 
-// One pass: information screen, sampling, picture; returns the key that ended it.
+// One pass: information screen, sampling, picture; returns the key that ended it. Every pass
+// is a fresh request with a work budget of its own; a pass whose sampling was stopped (the
+// budget spent, or Esc) ends the graph, and the text screen shows why.
 int pass(Plot& p, int lastKey) {
   informationScreen(p);
   zoom(lastKey);
+  beginTurnWork();
   sampleAll(p);
+  if (turnWorkStop() != WorkStop::None) return KeyEnter;
   informationTail(p);
   p.surface.readKey();
   chooseYRange(p);
@@ -256,5 +261,7 @@ void plotGraph(int autoYKey, int squareKey, int colourKey, int gridKey, int n) {
     int key = 0;
     while (key != KeyEnter) key = pass(p, key);
   }
+  // A stopped pass ends the turn here: its message follows, and no recalculation runs.
+  if (turnWorkStop() != WorkStop::None) shellState.inputState = KeepText;
   s.setVideoMode(settings.graphoff);
 }

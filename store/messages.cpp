@@ -77,6 +77,8 @@ constexpr std::array<MessageEntry, static_cast<size_t>(Msg::Count)> messageTable
     {585, "Error: Integrate only one variable functions."},      // intg: not one parameter
     {587, "Error: Integrate could not perform calculation."},    // intg: a body evaluation failed
     {595, "Not quitting: the worksheet was not saved. Save elsewhere or leave with nosave."},
+    {117, "Error: work limit of one turn reached; the lines not reached are not evaluated."},  // turn budget spent
+    {118, "Stopped by the keyboard; the work under way was left unfinished."},  // Esc or Ctrl-C during long work
 }};
 
 // Writes the message like a batch run does and answers "y".

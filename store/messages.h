@@ -70,6 +70,8 @@ enum class Msg : int {
   IntgOneVariable,
   IntgFailed,
   QuitSaveFailed,
+  WorkBudgetSpent,
+  WorkInterrupted,
   Count
 };
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "eval/recalc.h"
+#include "eval/work_budget.h"
 #include "files/datafile.h"
 #include "files/memory.h"
 #include "files/rawfile.h"
@@ -114,9 +115,11 @@ void runTurn(char* buffer) {
   if (before != KeepText && before != KeepTextAtEnd) buffer[0] = '\0';
   int key = editInputLine(buffer, before == KeepTextAtEnd);
   shellState.inputState = Normal;
+  beginTurnWork();
   if (!handleKey(key, buffer) && buffer[0] != '\0') enterParsedLine(buffer);
   if (programEnding) return;
   if (shellState.inputState == Normal) recalculate();
+  reportWorkStop();
 }
 
 int runQvn(int argc, char** argv) {
