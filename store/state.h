@@ -50,6 +50,11 @@ inline constexpr double ProgramVersion = 3.00;
 
 // Fills `s` with the built-in defaults of every option except `intgnum`.
 void setDefaultSettings(Settings& s);
+// Holds the options whose stray values would give wrong answers shown as right ones: intgnum
+// even and within -32766..32766 (Simpson's rule needs an even count), iterations at least 1
+// (so that a solve that has not converged always says so), solvedif a finite number (else the
+// default). Called after every command and every setup file load.
+void holdOptionsInRange(Settings& s);
 // Resets every option, `intgnum` included, and the shell record to their start values.
 void resetProcessState();
 // Recomputes `formulaAttribute` from the formula pane colours.

@@ -279,7 +279,8 @@ int runCommand(char* line, size_t capacity) {
     settings.decimals = clampToInt16(n < -15 ? -15 : n);
     markBothDirty();
   } else if (is("intgnum ")) {
-    settings.intgnum = clampToInt16((readWholeNumber(argument("intgnum ")) / 2) * 2);
+    long long n = readWholeNumber(argument("intgnum "));
+    settings.intgnum = clampToInt16(n > 32766 ? 32766 : (n < -32766 ? -32766 : n));
   } else if (is("fcopy ")) {
     if (hooks.hasInputLine) {
       long long n = readWholeNumber(argument("fcopy "));
@@ -334,5 +335,6 @@ int runCommand(char* line, size_t capacity) {
   } else {
     return 0;
   }
+  holdOptionsInRange(settings);
   return 1;
 }

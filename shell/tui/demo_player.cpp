@@ -10,6 +10,7 @@
 #include "shell/tui/key_codes.h"
 #include "shell/tui/keys.h"
 #include "shell/tui/panes.h"
+#include "store/messages.h"
 #include "store/state.h"
 
 namespace {
@@ -110,6 +111,15 @@ void stopPlaying() {
   player.script.reset();
 }
 
+// Esc or Ctrl-C typed while the script plays ends the demonstration with a message; the
+// message waits for a key from the keyboard, since the script is closed by then.
+bool interruptedFromKeyboard() {
+  if (!screen().takeStopKey()) return false;
+  stopPlaying();
+  reportMessage(Msg::WorkInterrupted);
+  return true;
+}
+
 // The key a call returns; a demonstration ended by Esc in a box lets go of its script here.
 int played(int key) {
   if (!shellState.demoRunning) player.script.reset();
@@ -161,6 +171,7 @@ int nextDemoKey() {
     }
     if (c == PauseMarker) {
       paceFromLastKey(PauseSeconds);
+      if (interruptedFromKeyboard()) return ' ';
       c = readByte();
       continue;
     }
@@ -169,6 +180,7 @@ int nextDemoKey() {
       return ' ';
     }
     paceFromLastKey(KeyInterval);
+    if (interruptedFromKeyboard()) return ' ';
     s.beep();
     if (c != ExtendedKeyPrefix) return played(c);
     // The scan code is a raw byte: no line-end folding.

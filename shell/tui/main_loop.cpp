@@ -25,6 +25,7 @@
 #include "shell/tui/message_line.h"
 #include "shell/tui/panes.h"
 #include "shell/tui/screen_curses.h"
+#include "shell/tui/stop_key.h"
 #include "store/messages.h"
 #include "store/state.h"
 #include "store/tables.h"
@@ -92,6 +93,9 @@ void installTerminalHooks() {
   hooks.startDemo = startDemonstration;
   hooks.hasInputLine = true;
   setShellHooks(hooks);
+  // Esc or Ctrl-C stops a long recalculation, graph pass or integral.
+  setInterruptPoll(stopKeyPressed);
+  resetStopKeyClock();
   // During a demonstration the graph dialog takes its answers from the script.
   GraphScriptSource script;
   script.nextLine = demoScriptLine;

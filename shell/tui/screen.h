@@ -42,6 +42,9 @@ class Screen {
   // `timeoutMs` milliseconds without a key, a negative timeout waits for ever.
   virtual int readKey(int timeoutMs) = 0;
   virtual void beep() = 0;
+  // Takes a pending Esc or Ctrl-C without waiting and says so; the other pending keys stay
+  // for later reads. Long work asks this now and then to learn that the user wants it stopped.
+  virtual bool takeStopKey() { return false; }
   // The program's screen: 25 x 80.
   virtual int rows() const = 0;
   virtual int cols() const = 0;
