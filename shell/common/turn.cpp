@@ -21,6 +21,7 @@ int16_t variableCountBefore = 0;
 void enterParsedLine(const char* line) {
   variablesBefore = VariableTable;
   variableCountBefore = variableCount;
+  int16_t formulasBefore = lastFormula;
   parseInputLine(line);
   if (shellState.inputState == Normal) {
     evaluateNewFormula();
@@ -28,8 +29,10 @@ void enterParsedLine(const char* line) {
     dropLastFormula();
     shellState.inputState = KeepText;
   }
-  // A stored formula or function leaves the state Normal or NoRecalc; anything else refused it.
-  if (shellState.inputState != Normal && shellState.inputState != NoRecalc) {
+  // A stored formula or function leaves the state Normal or NoRecalc; anything else refused
+  // the line, unless its formula stayed (its variables are then in use by it).
+  bool refused = shellState.inputState != Normal && shellState.inputState != NoRecalc;
+  if (refused && lastFormula == formulasBefore) {
     VariableTable = variablesBefore;
     variableCount = variableCountBefore;
   }
