@@ -78,4 +78,22 @@ void BM_SolveWorkedExample(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveWorkedExample)->Unit(benchmark::kMicrosecond);
 
+// The worst turn a worksheet can cause: 190 lines whose function became an exponential
+// recursion, each line stopped by its own cap until the turn's work budget ends the turn.
+void BM_RunawayTurn(benchmark::State& state) {
+  startEmpty();
+  runBatchTurn("f(x)=x");
+  runBatchTurn("z=0");
+  char line[64];
+  for (int i = 1; i <= 190; ++i) {
+    std::snprintf(line, sizeof line, "a%d=f(40+z)", i);
+    runBatchTurn(line);
+  }
+  runBatchTurn("f(x)=if(x<1,1,f(x-1)+f(x-1))");
+  for (auto _ : state) runBatchTurn("z=1");
+  state.counters["units"] = static_cast<double>(turnWorkSpent());
+  if (turnWorkStop() != WorkStop::BudgetSpent) state.SkipWithError("the budget did not end the turn");
+}
+BENCHMARK(BM_RunawayTurn)->Unit(benchmark::kSecond)->Iterations(3);
+
 }  // namespace

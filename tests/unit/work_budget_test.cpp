@@ -9,6 +9,20 @@
 
 namespace {
 
+// Sanitizer builds run evaluations many times slower; a whole default budget of work would
+// take minutes there, so the test that spends one runs only in the plain builds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SanitizerBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SanitizerBuild = true;
+#else
+constexpr bool SanitizerBuild = false;
+#endif
+#else
+constexpr bool SanitizerBuild = false;
+#endif
+
 class WorkBudgetTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -94,6 +108,7 @@ TEST_F(WorkBudgetTest, TheDefaultBudgetLetsAFullSheetOfIntegralsAtTheFinestStepF
 }
 
 TEST_F(WorkBudgetTest, TheDefaultBudgetEndsARunawaySheet) {
+  if (SanitizerBuild) GTEST_SKIP() << "a whole default budget takes minutes in a sanitizer build";
   enterExpensiveSheet(190);
   runBatchTurn("z=1");
   EXPECT_EQ(count(117), 1);
