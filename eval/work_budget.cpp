@@ -9,16 +9,17 @@
 namespace work_budget_detail {
 uint64_t spent = 0;
 uint64_t nextCheck = WorkPollInterval;
+WorkStop stop = WorkStop::None;
 }  // namespace work_budget_detail
 
 namespace {
 
 using work_budget_detail::nextCheck;
 using work_budget_detail::spent;
+using work_budget_detail::stop;
 
 uint64_t budget = DefaultTurnWorkBudget;
 uint64_t nextPoll = WorkPollInterval;
-WorkStop stop = WorkStop::None;
 bool stopReported = false;
 bool (*interruptPoll)() = nullptr;
 
@@ -50,7 +51,6 @@ void beginTurnWork() {
   planNextCheck();
 }
 
-WorkStop turnWorkStop() { return stop; }
 uint64_t turnWorkSpent() { return spent; }
 
 void setTurnWorkBudget(uint64_t units) {

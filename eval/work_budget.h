@@ -11,7 +11,7 @@ void beginTurnWork();
 // false once the turn's budget is spent or the user asked to stop: the caller then gives up.
 inline bool chargeWork(uint64_t steps);
 // The stop in force for the current turn, if any.
-WorkStop turnWorkStop();
+inline WorkStop turnWorkStop();
 // Units spent in the current turn so far.
 uint64_t turnWorkSpent();
 // Sets the budget of every later turn; the default is DefaultTurnWorkBudget.
@@ -35,9 +35,12 @@ namespace work_budget_detail {
 // of the budget, or 0 once the turn is stopped.
 extern uint64_t spent;
 extern uint64_t nextCheck;
+extern WorkStop stop;
 // The slow path of chargeWork: polls, notices the end of the budget, keeps a stop.
 bool chargeSlowly();
 }  // namespace work_budget_detail
+
+inline WorkStop turnWorkStop() { return work_budget_detail::stop; }
 
 // Inline, since it runs for every reduction step: one addition and one comparison.
 inline bool chargeWork(uint64_t steps) {
