@@ -11,6 +11,7 @@
 
 #include "files/datafile.h"
 #include "files/rawfile.h"
+#include "files/report.h"
 #include "files/setupfile.h"
 #include "test_support.h"
 
@@ -61,6 +62,13 @@ TEST_F(HostileFilesTest, LoadsRefuseAnythingButARegularFileAtOnce) {
   }
   EXPECT_EQ(valueOf("a"), 6.0) << "the worksheet is untouched";
   EXPECT_EQ(openForReading("pipe"), -1);
+}
+
+TEST_F(HostileFilesTest, AReportToAPipeNobodyReadsFailsAtOnce) {
+  ASSERT_EQ(mkfifo("prn", 0644), 0);
+  enter({"a = 2*3"});
+  EXPECT_EQ(printReport("prn"), 0);
+  EXPECT_EQ(messageNumbers(), std::vector<int>{565});
 }
 
 TEST_F(HostileFilesTest, ASaveRefusesTargetsThatAreNotWritableRegularFiles) {
