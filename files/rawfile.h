@@ -12,8 +12,8 @@ enum class WriteOutcome { Written, CreateFailed, WriteFailed, Refused };
 // any step leaves the old file as it was and no temporary file behind. A symbolic link is
 // followed and the file it points to is replaced the same way. A file with several hard links
 // is split: the name saved to gets the new file, the other names keep the old contents; that
-// is the price of never having a half-written file. `openCost` receives how much available memory the
-// creation of the new file took (0 when it took none or failed).
+// is the price of never having a half-written file. `openCost` receives how much available
+// memory the creation of the new file took (0 when it took none or failed).
 WriteOutcome replaceFile(const char* name, const uint8_t* data, size_t size, int64_t& openCost);
 
 // Opens `name` for reading; -1 when it cannot be opened or is no regular file (a folder, a
