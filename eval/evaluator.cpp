@@ -356,6 +356,7 @@ int16_t evaluateExpression(Token* tokens, int count) {
       t = numberToken(VariableTable[t.index].value);
   }
 
+  uint64_t applied = 0;  // reduction steps of this level, each one unit of work
   int p = -1;
   while (true) {
     clearMathError();
@@ -365,18 +366,22 @@ int16_t evaluateExpression(Token* tokens, int count) {
     Rule r = applyRules(tokens, count, p);
     if (r == Rule::Applied) {
       p = -1;
-      if (!chargeWork(1)) {
-        stopForTurnWork();
-        if (depth == 1) stoppedEarly = true;
-        return 0;
-      }
+      ++applied;
     } else if (r == Rule::NotReady) {
       ++p;  // the scan goes on after the call's "("
     } else if (r == Rule::Stop) {
+      chargeWork(applied);
       shellState.inputState = KeepText;
       if (depth == 1) stoppedEarly = true;
       return 0;
     }
+  }
+  // Every rule shortens the list, so one charge for all of this level's steps comes soon
+  // enough; the bodies it called have charged their own.
+  if (!chargeWork(applied)) {
+    stopForTurnWork();
+    if (depth == 1) stoppedEarly = true;
+    return 0;
   }
   lastTokenCount = static_cast<int16_t>(count);
   if (count == 1 && tokens[0].kind == 'n') {

@@ -84,8 +84,7 @@ void recalculate() {
       if (evaluateFormula(i)) {
         assignResult(f);
         assigned = true;
-      }
-      if (turnStopped()) {
+      } else if (turnStopped()) {
         // The line under way when the work stopped was not finished: it has no result.
         passResults[i].pending = false;
         break;

@@ -2,60 +2,73 @@
 #include "eval/work_budget.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "store/messages.h"
 #include "store/state.h"
 
 namespace work_budget_detail {
-uint64_t spent = 0;
-uint64_t nextCheck = WorkPollInterval;
+int64_t left = static_cast<int64_t>(WorkPollInterval);
 WorkStop stop = WorkStop::None;
 }  // namespace work_budget_detail
 
 namespace {
 
-using work_budget_detail::nextCheck;
-using work_budget_detail::spent;
+using work_budget_detail::left;
 using work_budget_detail::stop;
 
 uint64_t budget = DefaultTurnWorkBudget;
 uint64_t nextPoll = WorkPollInterval;
+// The count of units at which `left` reaches 0, so that the units spent are checkAt - left.
+uint64_t checkAt = WorkPollInterval;
 bool stopReported = false;
 bool (*interruptPoll)() = nullptr;
 
-// The count at which chargeWork next needs the slow path.
-void planNextCheck() { nextCheck = stop != WorkStop::None ? 0 : std::min(nextPoll, budget + 1); }
+uint64_t spentNow() { return checkAt - static_cast<uint64_t>(left); }
+
+// Sets `left` to what may be charged before the next poll or the end of the budget.
+void planNextCheck(uint64_t spent) {
+  checkAt = stop != WorkStop::None ? spent : std::min(nextPoll, budget + 1);
+  left = static_cast<int64_t>(checkAt - spent);
+}
 
 }  // namespace
 
 bool work_budget_detail::chargeSlowly() {
-  if (stop != WorkStop::None) return false;
+  uint64_t spent = spentNow();
+  if (stop != WorkStop::None) {
+    left = 0;  // what a stopped turn is still asked to do is not counted
+    return false;
+  }
   if (spent > budget) {
     stop = WorkStop::BudgetSpent;
-    planNextCheck();
+    planNextCheck(spent);
     return false;
   }
   if (spent >= nextPoll) {
     nextPoll = spent + WorkPollInterval;
+    // The math error status lives in errno, which the front end's keyboard read may set.
+    int mathStatus = errno;
     if (interruptPoll != nullptr && interruptPoll()) stop = WorkStop::Interrupted;
+    errno = mathStatus;
   }
-  planNextCheck();
+  planNextCheck(spent);
   return stop == WorkStop::None;
 }
 
 void beginTurnWork() {
-  spent = 0;
   nextPoll = WorkPollInterval;
   stop = WorkStop::None;
   stopReported = false;
-  planNextCheck();
+  planNextCheck(0);
 }
 
-uint64_t turnWorkSpent() { return spent; }
+uint64_t turnWorkSpent() { return spentNow(); }
 
 void setTurnWorkBudget(uint64_t units) {
+  uint64_t spent = spentNow();
   budget = units;
-  planNextCheck();
+  planNextCheck(spent);
 }
 
 void setInterruptPoll(bool (*poll)()) { interruptPoll = poll; }

@@ -31,10 +31,9 @@ inline constexpr uint64_t DefaultTurnWorkBudget = 100000000;
 inline constexpr uint64_t WorkPollInterval = 4096;
 
 namespace work_budget_detail {
-// Units spent, and the count at which the slow path must look again: the next poll, the end
-// of the budget, or 0 once the turn is stopped.
-extern uint64_t spent;
-extern uint64_t nextCheck;
+// Units that may still be charged before the slow path must look: up to the next poll or to
+// the end of the budget; 0 once the turn is stopped.
+extern int64_t left;
 extern WorkStop stop;
 // The slow path of chargeWork: polls, notices the end of the budget, keeps a stop.
 bool chargeSlowly();
@@ -42,8 +41,8 @@ bool chargeSlowly();
 
 inline WorkStop turnWorkStop() { return work_budget_detail::stop; }
 
-// Inline, since it runs for every reduction step: one addition and one comparison.
+// Inline, since it runs for every evaluation: one subtraction and one test of the sign.
 inline bool chargeWork(uint64_t steps) {
-  work_budget_detail::spent += steps;
-  return work_budget_detail::spent < work_budget_detail::nextCheck || work_budget_detail::chargeSlowly();
+  work_budget_detail::left -= static_cast<int64_t>(steps);
+  return work_budget_detail::left > 0 || work_budget_detail::chargeSlowly();
 }

@@ -1,4 +1,5 @@
 // The work budget of a turn, the stop from the keyboard, refused lines and the held options.
+#include <cerrno>
 #include <cmath>
 #include <string>
 
@@ -131,6 +132,25 @@ TEST_F(WorkBudgetTest, AKeyboardStopEndsTheTurnWithItsOwnMessage) {
   EXPECT_LE(turnWorkSpent(), 4 * WorkPollInterval + 16) << "the stop comes at the poll that saw the key";
   EXPECT_EQ(shellState.inputState, KeepText);
   EXPECT_FALSE(isKnown("a1"));
+}
+
+// A keyboard check reads the terminal, which leaves errno set when no key is waiting; errno
+// is also the math error status, so the check must not turn good results into errors.
+bool pollThatSetsErrno() {
+  errno = EAGAIN;
+  return false;
+}
+
+TEST_F(WorkBudgetTest, AKeyboardCheckLeavesTheMathErrorStatusAlone) {
+  enter({"f(x)=x", "z=1"});
+  for (int i = 1; i <= 5; ++i) runBatchTurn(("a" + std::to_string(i) + "=f(11+z)").c_str());
+  enter({"f(x)=if(x<1,1,f(x-1)+f(x-1))"});
+  shownMessages.clear();
+  setInterruptPoll(pollThatSetsErrno);
+  runBatchTurn("");
+  EXPECT_GT(turnWorkSpent(), 10 * WorkPollInterval) << "the check ran many times";
+  EXPECT_TRUE(shownMessages.empty()) << shownMessages[0].number;
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(valueOf(("a" + std::to_string(i)).c_str()), 4096.0);
 }
 
 TEST_F(WorkBudgetTest, TheSolverAndTheIntegralGiveUpWhenTheBudgetIsSpent) {
