@@ -342,7 +342,7 @@ int16_t evaluateExpression(Token* tokens, int count) {
       abortEvaluation(Msg::EvaluationTooLong, MaxBodyEvaluations);
       return 0;
     }
-    if (!chargeWork(1)) {
+    if (!chargeWork(1)) [[unlikely]] {
       stopForTurnWork();
       return 0;
     }
@@ -370,7 +370,7 @@ int16_t evaluateExpression(Token* tokens, int count) {
     } else if (r == Rule::NotReady) {
       ++p;  // the scan goes on after the call's "("
     } else if (r == Rule::Stop) {
-      chargeWork(applied);
+      if (applied != 0) chargeWork(applied);
       shellState.inputState = KeepText;
       if (depth == 1) stoppedEarly = true;
       return 0;
@@ -378,7 +378,7 @@ int16_t evaluateExpression(Token* tokens, int count) {
   }
   // Every rule shortens the list, so one charge for all of this level's steps comes soon
   // enough; the bodies it called have charged their own.
-  if (!chargeWork(applied)) {
+  if (applied != 0 && !chargeWork(applied)) [[unlikely]] {
     stopForTurnWork();
     if (depth == 1) stoppedEarly = true;
     return 0;

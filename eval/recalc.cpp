@@ -84,7 +84,7 @@ void recalculate() {
       if (evaluateFormula(i)) {
         assignResult(f);
         assigned = true;
-      } else if (turnStopped()) {
+      } else if (turnStopped()) [[unlikely]] {
         // The line under way when the work stopped was not finished: it has no result.
         passResults[i].pending = false;
         break;

@@ -44,5 +44,7 @@ inline WorkStop turnWorkStop() { return work_budget_detail::stop; }
 // Inline, since it runs for every evaluation: one subtraction and one test of the sign.
 inline bool chargeWork(uint64_t steps) {
   work_budget_detail::left -= static_cast<int64_t>(steps);
-  return work_budget_detail::left > 0 || work_budget_detail::chargeSlowly();
+  if (work_budget_detail::left > 0) [[likely]]
+    return true;
+  return work_budget_detail::chargeSlowly();
 }
