@@ -38,7 +38,11 @@ void BM_RecalculateReverseChain(benchmark::State& state) {
       std::snprintf(line, sizeof line, "v%d = 2+3", k);
     runBatchTurn(line);
   }
-  for (auto _ : state) recalculate();
+  // Each recalculation is the work of one turn, with the turn's budget.
+  for (auto _ : state) {
+    beginTurnWork();
+    recalculate();
+  }
   state.counters["formulas"] = lastFormula + 1;
   state.counters["v0"] = VariableTable[findVariable("v0")].value;
 }
@@ -52,6 +56,7 @@ void BM_Evaluate60Tokens(benchmark::State& state) {
   const Formula& f = FormulaTable[0];
   state.counters["tokens"] = f.tokenCount;
   for (auto _ : state) {
+    beginTurnWork();
     std::copy(f.tokens.get(), f.tokens.get() + f.tokenCount, workTokens.begin());
     benchmark::DoNotOptimize(evaluateExpression(workTokens.data(), f.tokenCount));
   }
@@ -72,5 +77,23 @@ void BM_SolveWorkedExample(benchmark::State& state) {
   state.counters["root"] = lastResult;
 }
 BENCHMARK(BM_SolveWorkedExample)->Unit(benchmark::kMicrosecond);
+
+// The worst turn a worksheet can cause: 190 lines whose function became an exponential
+// recursion, each line stopped by its own cap until the turn's work budget ends the turn.
+void BM_RunawayTurn(benchmark::State& state) {
+  startEmpty();
+  runBatchTurn("f(x)=x");
+  runBatchTurn("z=0");
+  char line[64];
+  for (int i = 1; i <= 190; ++i) {
+    std::snprintf(line, sizeof line, "a%d=f(40+z)", i);
+    runBatchTurn(line);
+  }
+  runBatchTurn("f(x)=if(x<1,1,f(x-1)+f(x-1))");
+  for (auto _ : state) runBatchTurn("z=1");
+  state.counters["units"] = static_cast<double>(turnWorkSpent());
+  if (turnWorkStop() != WorkStop::BudgetSpent) state.SkipWithError("the budget did not end the turn");
+}
+BENCHMARK(BM_RunawayTurn)->Unit(benchmark::kSecond)->Iterations(3);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "eval/body_replay.h"
 #include "eval/calculus.h"
 #include "eval/solver.h"
+#include "eval/work_budget.h"
 #include "mathlib/internal_rows.h"
 #include "mathlib/math_error.h"
 #include "mathlib/whole_numbers.h"
@@ -119,6 +120,13 @@ void abortEvaluation(Msg id, int limit) {
     refuse(KeepText, id, limit);
   }
   aborted = true;
+}
+
+// Stops the evaluation because the turn's work is spent or was interrupted; the message
+// comes once, at the end of the turn.
+void stopForTurnWork() {
+  aborted = true;
+  shellState.inputState = KeepText;
 }
 
 enum class Rule { Applied, NotApplied, NotReady, Stop };
@@ -390,6 +398,10 @@ int16_t evaluateExpression(Token* tokens, int count) {
       abortEvaluation(Msg::EvaluationTooLong, MaxBodyEvaluations);
       return 0;
     }
+    if (!chargeWork(1)) [[unlikely]] {
+      stopForTurnWork();
+      return 0;
+    }
   }
   DepthGuard guard;
   if (count > MaxTokens) count = MaxTokens;
@@ -400,6 +412,7 @@ int16_t evaluateExpression(Token* tokens, int count) {
       t = numberToken(VariableTable[t.index].value);
   }
 
+  uint64_t applied = 0;  // reduction steps of this level, each one unit of work
   int p = -1;
   while (true) {
     clearMathError();
@@ -409,14 +422,23 @@ int16_t evaluateExpression(Token* tokens, int count) {
     Rule r = applyRules(tokens, count, p);
     if (r == Rule::Applied) {
       p = -1;
+      ++applied;
     } else if (r == Rule::NotReady) {
       ++p;  // the scan goes on after the call's "("
     } else if (r == Rule::Stop) {
       // The rule that stopped has shown its message; every early stop keeps the typed text.
+      if (applied != 0) chargeWork(applied);
       shellState.inputState = KeepText;
       if (depth == 1) stoppedEarly = true;
       return 0;
     }
+  }
+  // Every rule shortens the list, so one charge for all of this level's steps comes soon
+  // enough; the bodies it called have charged their own.
+  if (applied != 0 && !chargeWork(applied)) [[unlikely]] {
+    stopForTurnWork();
+    if (depth == 1) stoppedEarly = true;
+    return 0;
   }
   lastTokenCount = static_cast<int16_t>(count);
   if (count == 1 && tokens[0].kind == TokenNumber) {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "eval/evaluator.h"
+#include "eval/work_budget.h"
 #include "store/result_text.h"
 #include "store/state.h"
 #include "store/tables.h"
@@ -40,6 +41,15 @@ void keepPassResult(int slot) {
   r.pending = true;
 }
 
+// True once the turn's work is spent or interrupted: the passes end where they are.
+bool turnStopped() { return turnWorkStop() != WorkStop::None; }
+
+// Shows formula `slot` as not evaluated: its own tokens, as typed, with no value worked out.
+void showNotEvaluated(int slot) {
+  const Formula& f = FormulaTable[slot];
+  formatResultTokens(slot, f.tokens.get(), f.tokenCount, false);
+}
+
 // Gives the target variable of formula `slot` the value just computed.
 void assignResult(const Formula& f) {
   Variable& v = VariableTable[f.targetVariable];
@@ -60,7 +70,8 @@ void evaluateNewFormula() {
   Formula& f = FormulaTable[k];
   if (f.refCount != 0 && f.refCount != -2) return;
   int16_t ok = evaluateFormula(k);
-  if (ok && f.refCount == 0 && f.targetVariable >= 0) assignResult(f);
+  // A line whose evaluation reported an error is dropped below; it must not leave a value.
+  if (ok && f.refCount == 0 && f.targetVariable >= 0 && shellState.inputState == Normal) assignResult(f);
   if ((f.refCount == 0 && f.tokenCount == 1) || shellState.inputState != Normal) {
     dropLastFormula();
     return;
@@ -74,7 +85,7 @@ void recalculate() {
     if (f.refCount > 0 && f.targetVariable >= 0) VariableTable[f.targetVariable].known = 0;
   }
   bool assigned = true;
-  while (assigned) {
+  while (assigned && !turnStopped()) {
     assigned = false;
     for (int i = 0; i <= lastFormula; ++i) {
       const Formula& f = FormulaTable[i];
@@ -82,20 +93,37 @@ void recalculate() {
       if (evaluateFormula(i)) {
         assignResult(f);
         assigned = true;
+      } else if (turnStopped()) [[unlikely]] {
+        // The line under way when the work stopped was not finished: it has no result.
+        passResults[i].pending = false;
+        break;
       }
       keepPassResult(i);
     }
   }
   // Only the last evaluation of a slot decides its text, so the texts are made once here.
+  // After a stop, every dependent line whose variable did not get a value this turn shows
+  // as not evaluated, so that no text is left from an earlier turn.
+  bool stopped = turnStopped();
   for (int i = 0; i <= lastFormula; ++i) {
     PassResult& r = passResults[i];
+    const Formula& f = FormulaTable[i];
+    bool dependent = f.refCount > 0 && f.targetVariable >= 0;
+    if (stopped && dependent && !r.pending && !VariableTable[f.targetVariable].known) showNotEvaluated(i);
     if (!r.pending) continue;
     r.pending = false;
     formatResultTokens(i, r.tokens.data(), r.count, r.stoppedEarly);
   }
   for (int i = 0; i <= lastFormula; ++i) {
     if (FormulaTable[i].refCount != -1) continue;
+    if (turnStopped()) {
+      showNotEvaluated(i);
+      continue;
+    }
     evaluateFormula(i);
-    formatResultText(i);
+    if (turnStopped())
+      showNotEvaluated(i);
+    else
+      formatResultText(i);
   }
 }

@@ -9,9 +9,9 @@ enum class WorkStop : uint8_t { None, BudgetSpent, Interrupted };
 void beginTurnWork();
 // Adds `steps` units of work (a reduction step, a body evaluation, a replayed operation);
 // false once the turn's budget is spent or the user asked to stop: the caller then gives up.
-bool chargeWork(uint64_t steps);
+inline bool chargeWork(uint64_t steps);
 // The stop in force for the current turn, if any.
-WorkStop turnWorkStop();
+inline WorkStop turnWorkStop();
 // Units spent in the current turn so far.
 uint64_t turnWorkSpent();
 // Sets the budget of every later turn; the default is DefaultTurnWorkBudget.
@@ -19,8 +19,32 @@ void setTurnWorkBudget(uint64_t units);
 // Installs the front end's check for a stop key; it is called now and then while work is
 // charged (never more often than every WorkPollInterval units). nullptr: no check.
 void setInterruptPoll(bool (*poll)());
+// At the end of a turn: shows the one message of a stop, if the turn was stopped and it has
+// not been shown yet, and keeps the input line's text; true when the turn was stopped.
+bool reportWorkStop();
 
-// Units a turn may spend unless set otherwise.
-inline constexpr uint64_t DefaultTurnWorkBudget = 400000000;
+// Units a turn may spend unless set otherwise: a few seconds of the slowest work there is
+// (a body evaluation with its reduction steps costs about 25 ns a unit), far more than a full
+// worksheet of integrals at the finest intgnum needs.
+inline constexpr uint64_t DefaultTurnWorkBudget = 100000000;
 // Units between two calls of the interrupt check.
 inline constexpr uint64_t WorkPollInterval = 4096;
+
+namespace work_budget_detail {
+// Units that may still be charged before the slow path must look: up to the next poll or to
+// the end of the budget; 0 once the turn is stopped.
+extern int64_t left;
+extern WorkStop stop;
+// The slow path of chargeWork: polls, notices the end of the budget, keeps a stop.
+bool chargeSlowly();
+}  // namespace work_budget_detail
+
+inline WorkStop turnWorkStop() { return work_budget_detail::stop; }
+
+// Inline, since it runs for every evaluation: one subtraction and one test of the sign.
+inline bool chargeWork(uint64_t steps) {
+  work_budget_detail::left -= static_cast<int64_t>(steps);
+  if (work_budget_detail::left > 0) [[likely]]
+    return true;
+  return work_budget_detail::chargeSlowly();
+}

@@ -3,6 +3,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,18 +30,40 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
 }
 
 // The permissions a replacement file gets: the old file's, or those a plain create would give.
-mode_t replacementMode(const char* name) {
-  struct stat st;
-  if (::stat(name, &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+mode_t replacementMode(const struct stat* old) {
+  if (old) return old->st_mode & 07777;
   mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
 
+// The folder part of `path` ("." when it has none), for a link target given relative to it.
+std::string folderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// The file a save to `name` really writes: symbolic links are followed, so that the file
+// they point to gets the new contents and the link stays a link. A target that does not
+// exist yet (a dangling link) is created. Empty when the chain of links does not end.
+std::string resolveSaveTarget(const char* name) {
+  std::string path = name;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char link[4096];
+    ssize_t n = ::readlink(path.c_str(), link, sizeof link - 1);
+    if (n <= 0) return std::string();
+    link[n] = '\0';
+    path = link[0] == '/' ? std::string(link) : folderOf(path) + "/" + link;
+  }
+  return std::string();
+}
+
 // Makes a finished rename durable; the new file is complete either way, so this is best effort.
 void syncFolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  std::string folder = folderOf(path);
   int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0) return;
   ::fsync(dfd);
@@ -52,9 +75,17 @@ void syncFolderOf(const std::string& path) {
 WriteOutcome replaceFile(const char* name, const uint8_t* data, size_t size, int64_t& openCost) {
   openCost = 0;
   if (!name || !*name) return WriteOutcome::CreateFailed;
-  std::string target = name;
-  std::string temp = target + ".tmp-XXXXXX";
-  mode_t mode = replacementMode(name);
+  std::string target = resolveSaveTarget(name);
+  if (target.empty()) return WriteOutcome::Refused;
+  // Only a regular file is replaced: a device, a pipe or a folder would be destroyed by the
+  // rename, and a file without write permission is the owner's way of saying keep it.
+  struct stat old;
+  bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+    return WriteOutcome::Refused;
+  // The temporary file says whose it is, in case a crash leaves it behind.
+  std::string temp = target + ".qvn-save-XXXXXX";
+  mode_t mode = replacementMode(exists ? &old : nullptr);
 
   int64_t before = availableMemoryBytes();
   int fd = ::mkstemp(temp.data());
@@ -76,15 +107,20 @@ WriteOutcome replaceFile(const char* name, const uint8_t* data, size_t size, int
 
 int openForReading(const char* name) {
   if (!name) return -1;
-  int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK the open of a pipe waits for a writer, for ever if none comes.
+  int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return -1;
   }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return fd;
 }
+
+void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 void closeFile(int fd) {
   if (fd >= 0) ::close(fd);

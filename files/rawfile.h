@@ -4,16 +4,23 @@
 #include <cstdint>
 #include <memory>
 
-enum class WriteOutcome { Written, CreateFailed, WriteFailed };
+// Refused: the target is no regular file, is read-only, or is a chain of links that never ends.
+enum class WriteOutcome { Written, CreateFailed, WriteFailed, Refused };
 
-// Replaces the file `name` by `size` bytes at `data`: they go to a new file beside it, reach
-// the disk, and only then take the old name, so a failure at any step leaves the old file as
-// it was and no temporary file behind. `openCost` receives how much available memory the
-// creation of the new file took (0 when it took none or failed).
+// Replaces the file `name` by `size` bytes at `data`: they go to a new file beside it
+// ("NAME.qvn-save-XXXXXX"), reach the disk, and only then take the old name, so a failure at
+// any step leaves the old file as it was and no temporary file behind. A symbolic link is
+// followed and the file it points to is replaced the same way. A file with several hard links
+// is split: the name saved to gets the new file, the other names keep the old contents; that
+// is the price of never having a half-written file. `openCost` receives how much available
+// memory the creation of the new file took (0 when it took none or failed).
 WriteOutcome replaceFile(const char* name, const uint8_t* data, size_t size, int64_t& openCost);
 
-// Opens `name` for reading; -1 when it cannot be opened or is a directory.
+// Opens `name` for reading; -1 when it cannot be opened or is no regular file (a folder, a
+// pipe, a device or a socket), so that no open or read can wait for ever.
 int openForReading(const char* name);
+// Makes a write beyond the file-size limit fail with an error instead of ending the program.
+void ignoreFileSizeSignal();
 // Closes a descriptor from openForReading.
 void closeFile(int fd);
 

@@ -1,6 +1,9 @@
 // The analysis report: formulas with results, functions and variables, ended by a form feed.
 #include "files/report.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -70,7 +73,15 @@ void buildReport(std::string& out) {
 int printReport(const char* name) {
   std::string text;
   buildReport(text);
-  std::FILE* device = std::fopen(name, "wb");
+  // Opened without blocking, so that a pipe nobody reads fails at once instead of hanging
+  // the program; a printer device or a plain file is then written as usual.
+  int fd = name ? ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666) : -1;
+  if (fd >= 0) {
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  }
+  std::FILE* device = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (fd >= 0 && !device) ::close(fd);
   bool ok = device != nullptr;
   if (ok) ok = std::fwrite(text.data(), 1, text.size(), device) == text.size();
   if (device && std::fclose(device) != 0) ok = false;

@@ -80,6 +80,11 @@ int loadSetupFile(const char* name) {
   ByteReader r(bytes, sizeof bytes);
   r.take(sizeof SetupMagic + VersionTextLen);
   decodeSettings(r, loaded);
+  // A file from elsewhere may hold values the commands never let through; intgnum is not in
+  // the file, so it stays exactly as it was.
+  int16_t intgnum = loaded.intgnum;
+  holdOptionsInRange(loaded);
+  loaded.intgnum = intgnum;
   settings = loaded;
   return 1;
 }

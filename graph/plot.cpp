@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "eval/evaluator.h"
+#include "eval/work_budget.h"
 #include "graph/cairo_surface.h"
 #include "graph/graph_settings.h"
 #include "graph/key_codes.h"
@@ -78,7 +79,7 @@ void sampleAll(Plot& p) {
   p.minimum = DBL_MAX;
   p.maximum = -DBL_MAX;
   SilentEvaluation silent(dropMessage);  // an early stop would also keep the command's text
-  for (int i = 0; i < p.width; ++i) {
+  for (int i = 0; i < p.width && turnWorkStop() == WorkStop::None; ++i) {
     X[i] = i * dx + graphSettings.xMin;
     for (int j = 0; j < p.n; ++j) {
       double y = 0;
@@ -257,12 +258,16 @@ void drawPictureFile(CairoSurface& s, const void* context) {
 bool leavesPicture(int key) { return key == KeyEnter || key == KeyEsc || key == 'q'; }
 
 // One pass: information screen, sampling, picture; returns the key that ended it. The key p
-// writes the picture as files and shows it again.
+// writes the picture as files and shows it again. Every pass is a fresh request with a work
+// budget of its own; a pass whose sampling was stopped (the budget spent, or Esc) ends the
+// graph, and the text screen shows why.
 int pass(Plot& p, int lastKey) {
   GraphSurface& s = *p.surface;
   informationScreen(p);
   zoom(lastKey);
+  beginTurnWork();
   sampleAll(p);
+  if (turnWorkStop() != WorkStop::None) return KeyEnter;
   informationTail(p);
   s.readKey();
   chooseYRange(p);
@@ -332,6 +337,8 @@ void plotGraph(int autoYKey, int squareKey, int colourKey, int gridKey, int n) {
     int key = 0;
     while (!leavesPicture(key)) key = pass(p, key);
   }
+  // A stopped pass ends the turn here: its message follows, and no recalculation runs.
+  if (turnWorkStop() != WorkStop::None) shellState.inputState = KeepText;
   // A graphics mode number in graphoff would keep the terminal in graphics: the text mode
   // always comes back.
   s.setVideoMode(modeResolution(settings.graphoff).width > 0 ? 0 : settings.graphoff);
@@ -344,6 +351,11 @@ void plotGraphToFiles(int autoYKey, int squareKey, int colourKey, int gridKey, i
   if (r.width <= 0) r = modeResolution(ModeHigh);
   if (!setPlotSize(p, r)) return;
   sampleAll(p);
+  // Sampling stopped by the work budget leaves no picture: the turn reports why.
+  if (turnWorkStop() != WorkStop::None) {
+    shellState.inputState = KeepText;
+    return;
+  }
   chooseYRange(p);
   writePictureFiles(Resolution{p.width, p.height}, drawPictureFile, &p);
 }

@@ -77,6 +77,8 @@ enum class Msg : int {
   IntgFailed,
   QuitSaveFailed,
   RescueFound,
+  WorkBudgetSpent,
+  WorkInterrupted,
   Count
 };
 

@@ -1,6 +1,7 @@
 // The option and shell records with their start values, and the reset of the whole process.
 #include "store/state.h"
 
+#include <cmath>
 #include <cstdlib>
 
 // Each status line is taken by exactly one colour option.
@@ -36,6 +37,14 @@ void setDefaultSettings(Settings& s) {
 
 void updateFormulaAttribute() {
   formulaAttribute = static_cast<int16_t>(settings.clrformf + 16 * settings.clrformb);
+}
+
+void holdOptionsInRange(Settings& s) {
+  if (s.intgnum > 32766) s.intgnum = 32766;
+  if (s.intgnum < -32766) s.intgnum = -32766;
+  s.intgnum = static_cast<int16_t>((s.intgnum / 2) * 2);
+  if (s.iterations < 1) s.iterations = 1;
+  if (!std::isfinite(s.solvedif)) s.solvedif = 1e-07;
 }
 
 namespace {

@@ -90,6 +90,11 @@ inline constexpr double ProgramVersion = 3.00;
 
 // Fills `s` with the built-in defaults of every option except `intgnum`.
 void setDefaultSettings(Settings& s);
+// Holds the options whose stray values would give wrong answers shown as right ones: intgnum
+// even and within -32766..32766 (Simpson's rule needs an even count), iterations at least 1
+// (so that a solve that has not converged always says so), solvedif a finite number (else the
+// default). Called after every command and every setup file load.
+void holdOptionsInRange(Settings& s);
 // Gives every table, record and file-scope state of the engine and of the shell linked with
 // it its start values again, as a new process would have them: a second sheet run in the same
 // process then starts as the first did. Every file that keeps such state registers its own

@@ -1,9 +1,14 @@
 // qvn-batch: the worksheet engine without a terminal, one input line per turn.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
+#include "files/rawfile.h"
 #include "files/report.h"
 #include "graph/key_codes.h"
 #include "graph/picture_files.h"
@@ -37,21 +42,25 @@ void printUsage(std::FILE* to) {
       to);
 }
 
-// Reads one line of at most `max` characters; the rest of a longer line is skipped.
-bool readLine(std::FILE* in, std::string& line, size_t max) {
-  line.clear();
-  int c;
+// Reads one line into `line` (a buffer of max + 1 bytes), keeping at most `max` characters:
+// the rest of a longer line is read and dropped as it comes, so no input can make the line
+// take more memory than that. A carriage return before the line end and everything from a
+// NUL on are not part of the line. False at the end of the input.
+bool readLine(std::FILE* in, char* line, size_t max) {
+  size_t kept = 0, total = 0;
+  int c, last = EOF;
   bool any = false;
-  while ((c = std::fgetc(in)) != EOF) {
+  while ((c = std::getc(in)) != EOF) {
     any = true;
     if (c == '\n') break;
-    line.push_back(static_cast<char>(c));
+    if (kept < max + 1 && total == kept) line[kept++] = static_cast<char>(c);
+    ++total;
+    last = c;
   }
   if (!any) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  size_t nul = line.find('\0');
-  if (nul != std::string::npos) line.resize(nul);
-  if (line.size() > max) line.resize(max);
+  if (last == '\r' && total == kept) --kept;
+  if (kept > max) kept = max;
+  line[kept] = '\0';
   return true;
 }
 
@@ -64,13 +73,11 @@ std::FILE* input = nullptr;
 class ScriptAnswers : public DialogAnswers {
  public:
   void answerLine(int, const char*, char* out) override {
-    std::string line;
-    if (!input || !readLine(input, line, AnswerSize - 1)) line.clear();
-    std::snprintf(out, AnswerSize, "%s", line.c_str());
+    if (!input || !readLine(input, out, AnswerSize - 1)) out[0] = '\0';
   }
   int answerKey(int, int, const char*) override {
-    std::string line;
-    if (!input || !readLine(input, line, MaxLineLen) || line.empty()) return KeyEnter;
+    char line[MaxLineLen + 1];
+    if (!input || !readLine(input, line, MaxLineLen) || line[0] == '\0') return KeyEnter;
     return static_cast<unsigned char>(line[0]);
   }
   bool askAgain() override { return false; }
@@ -83,6 +90,12 @@ void runScriptGraph() {
   if (!askGraphQuestions(io, a)) return;
   plotGraphToFiles(a.autoY, a.square, a.colour, a.grid, a.good);
   reportPictureFiles();
+}
+
+// Ends the run with a message instead of an abort when memory runs out.
+void outOfMemory() {
+  std::fputs("qvn-batch: out of memory\n", stderr);
+  std::_Exit(1);
 }
 
 }  // namespace
@@ -112,19 +125,29 @@ int main(int argc, char** argv) {
   std::FILE* in = stdin;
   if (fileName && std::strcmp(fileName, "-") != 0) {
     in = std::fopen(fileName, "r");
+    int error = in ? 0 : errno;
+    // A folder opens like a file but gives no lines; it is refused like a missing script.
+    struct stat st;
+    if (in && fstat(fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
+      std::fclose(in);
+      in = nullptr;
+      error = EISDIR;
+    }
     if (!in) {
-      std::fprintf(stderr, "qvn-batch: cannot read '%s': %s\n", fileName, std::strerror(errno));
+      std::fprintf(stderr, "qvn-batch: cannot read '%s': %s\n", fileName, std::strerror(error));
       return 1;
     }
   }
+  std::set_new_handler(outOfMemory);
+  ignoreFileSizeSignal();
   setMessageSink(batchSink);
   input = in;
   ShellHooks hooks;
   hooks.runGraph = runScriptGraph;
   setShellHooks(hooks);
   clearAll();
-  std::string line;
-  while (!programEnding && readLine(in, line, MaxLineLen)) runBatchTurn(line.c_str());
+  char line[MaxLineLen + 1];
+  while (!programEnding && readLine(in, line, MaxLineLen)) runBatchTurn(line);
   if (in != stdin) std::fclose(in);
   std::string report;
   buildReport(report);

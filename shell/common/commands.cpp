@@ -372,6 +372,7 @@ int runCommand(char* line, size_t capacity) {
   for (const Command& command : Commands) {
     if (text.substr(0, command.word.size()) != command.word) continue;
     command.run(CommandLine{line, capacity, line + command.word.size()});
+    holdOptionsInRange(settings);
     return 1;
   }
   return 0;

@@ -13,6 +13,7 @@
 #include "shell/tui/panes.h"
 #include "shell/tui/screen_geometry.h"
 #include "shell/tui/screen_layers.h"
+#include "store/messages.h"
 #include "store/state.h"
 
 namespace {
@@ -138,6 +139,15 @@ int keyAfterTheEnd() {
   s.discardTypedKeys();
   return s.readKey(-1);
 }
+
+// Esc or Ctrl-C typed while the script plays ends the demonstration with a message; the
+// message waits for a key from the keyboard, since the script is closed by then.
+bool interruptedFromKeyboard() {
+  if (!screen().takeStopKey()) return false;
+  stopPlaying();
+  reportMessage(Msg::WorkInterrupted);
+  return true;
+}
 }  // namespace
 
 void setDemoClock(DemoClock clock) { pacing = clock; }
@@ -183,11 +193,13 @@ int nextDemoKey() {
     }
     if (c == PauseMarker) {
       paceFromLastKey(PauseSeconds);
+      if (interruptedFromKeyboard()) return keyAfterTheEnd();
       c = readByte();
       continue;
     }
     if (c == EndMarker || c == EOF) return keyAfterTheEnd();
     paceFromLastKey(KeyInterval);
+    if (interruptedFromKeyboard()) return keyAfterTheEnd();
     if (c != ExtendedKeyPrefix) return c;
     // The scan code is a raw byte: no line-end folding.
     int scan = player.script ? std::getc(player.script.get()) : EOF;

@@ -23,3 +23,15 @@ int HeadlessScreen::readKey(int timeoutMs) {
 void HeadlessScreen::pushText(const char* text) {
   for (; *text; ++text) keys.push_back(static_cast<unsigned char>(*text));
 }
+
+bool HeadlessScreen::takeStopKey() {
+  ++stopKeyChecks;
+  if (!watchStopKeys) return false;
+  for (auto it = keys.begin(); it != keys.end(); ++it) {
+    if (*it == KeyEsc || *it == 3) {
+      keys.erase(it);
+      return true;
+    }
+  }
+  return false;
+}

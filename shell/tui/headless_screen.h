@@ -18,7 +18,14 @@ class HeadlessScreen : public GridScreen {
   // Called each time a key is read, to look at the screen while the program waits.
   std::function<void()> onRead;
 
+  // Whether takeStopKey looks into the queue; off, so that tests of other things keep their
+  // Esc keys for the waits they are meant for.
+  bool watchStopKeys = false;
+  // How often long work asked for a stop key.
+  int stopKeyChecks = 0;
+
   int readKey(int timeoutMs) override;
+  bool takeStopKey() override;
   void beep() override { ++beeps; }
   void discardTypedKeys() override { typedAhead.clear(); }
   void pushText(const char* text);

@@ -8,6 +8,11 @@
 #include "shell/tui/screen_layers.h"
 #include "store/messages.h"
 
+namespace {
+// More pages than any help text needs; a file that goes on past them is not a help text.
+constexpr int MaxHelpPages = 200;
+}  // namespace
+
 void restoreStandardScreen() { screen().refresh(layout.frame); }
 
 void showHelp() {
@@ -20,9 +25,11 @@ void showHelp() {
   int attr = messageAttribute();
   Win w = s.createWindow(24, 74, popupRow(0), popupCol(3));
   pushPopupLayer(w, 0, 3);
-  while (!std::feof(file)) {
+  // A page that found no line ends the viewer, so a read error cannot page blank pages for ever.
+  int shown = 1;
+  for (int page = 0; page < MaxHelpPages && shown > 0 && !std::feof(file) && !std::ferror(file); ++page) {
     s.erase(w, attr);
-    for (int shown = 0; shown < 22; ++shown) {
+    for (shown = 0; shown < 22; ++shown) {
       char line[81];
       if (!std::fgets(line, sizeof line, file)) break;
       // A longer line goes on as the next shown line; the line end itself is not shown.

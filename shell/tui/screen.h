@@ -47,6 +47,9 @@ class Screen {
   // Throws away keys that were typed but not read yet, so that a wait is answered by a key
   // pressed after it began.
   virtual void discardTypedKeys() {}
+  // Takes a pending Esc or Ctrl-C without waiting and says so; the other pending keys stay
+  // for later reads. Long work asks this now and then to learn that the user wants it stopped.
+  virtual bool takeStopKey() { return false; }
   // The size of the screen: 25 x 80, or the terminal's size when it is larger (24 rows at the least).
   virtual int rows() const = 0;
   virtual int cols() const = 0;

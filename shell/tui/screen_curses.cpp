@@ -170,6 +170,7 @@ class CursesScreen : public GridScreen {
   void update() override;
   void beep() override { ::beep(); }
   void discardTypedKeys() override { flushinp(); }
+  bool takeStopKey() override;
   void forget();
 
  private:
@@ -377,6 +378,36 @@ int CursesScreen::readKey(int timeoutMs) {
     }
     if (key != DropKey) return key;
   }
+}
+
+bool CursesScreen::takeStopKey() {
+  // Looks through what has been typed ahead, at most a few dozen keys, and puts back all but
+  // a stop key, last first, since curses hands back the keys put back in reverse order.
+  struct Pending {
+    int rc;
+    wint_t ch;
+  };
+  Pending seen[32];
+  int count = 0;
+  bool stop = false;
+  wtimeout(stdscr, 0);
+  while (count < 32) {
+    wint_t ch;
+    int rc = wget_wch(stdscr, &ch);
+    if (rc == ERR) break;
+    if (rc == OK && (ch == 27 || ch == 3)) {
+      stop = true;
+      break;
+    }
+    seen[count++] = {rc, ch};
+  }
+  for (int i = count - 1; i >= 0; --i) {
+    if (seen[i].rc == KEY_CODE_YES)
+      ungetch(static_cast<int>(seen[i].ch));
+    else
+      unget_wch(static_cast<wchar_t>(seen[i].ch));
+  }
+  return stop;
 }
 
 void CursesScreen::forget() {

@@ -1,4 +1,5 @@
 // The help viewer's pages and the message for a missing help file.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -87,5 +88,30 @@ TEST_F(HelpTest, MissingFileGivesMessage560) {
   ASSERT_EQ(seenMessages.size(), 1u);
   EXPECT_EQ(seenMessages[0].number, 560);
   EXPECT_EQ(seenMessages[0].text, "Error: QUORVANX.HLP file not found.");
+}
+TEST_F(HelpTest, AFolderOrAPipeAsHelpFileIsRefusedAtOnce) {
+  std::FILE* installed = std::fopen(QVN_DATA_DIR "/quorvanx.hlp", "r");
+  if (installed) {
+    std::fclose(installed);
+    GTEST_SKIP() << "a help file is installed in " QVN_DATA_DIR;
+  }
+  std::filesystem::create_directory("quorvanx.hlp");  // read errors, no end of file: pages for ever
+  term->keys.push_back('x');
+  showHelp();
+  EXPECT_EQ(term->dryReads, 0) << "only the message waited for a key";
+  std::filesystem::remove("quorvanx.hlp");
+  ASSERT_EQ(mkfifo("quorvanx.hlp", 0644), 0);  // no writer: a blocking open waits for ever
+  term->keys.push_back('x');
+  showHelp();
+  EXPECT_EQ(term->dryReads, 0);
+  ASSERT_EQ(seenMessages.size(), 2u);
+  EXPECT_EQ(seenMessages[0].number, 560);
+  EXPECT_EQ(seenMessages[1].number, 560);
+}
+
+TEST_F(HelpTest, AnEndlessHelpFileStopsAtThePageCap) {
+  writeHelp(std::string(22 * 250, '\n'));
+  auto seen = pages();
+  EXPECT_EQ(seen.size(), 200u);
 }
 }  // namespace

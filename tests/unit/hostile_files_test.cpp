@@ -1,0 +1,147 @@
+// Files that are not what they seem: pipes, folders, devices, links, read-only files, size limits.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "files/datafile.h"
+#include "files/rawfile.h"
+#include "files/report.h"
+#include "files/setupfile.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HostileFilesTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    dir = fs::temp_directory_path() / ("qvn_hostile_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    old = fs::current_path();
+    fs::current_path(dir);
+  }
+  void TearDown() override {
+    fs::current_path(old);
+    fs::remove_all(dir);
+    EngineTest::TearDown();
+  }
+  static std::string contents(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void write(const char* name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
+  // The names in the working folder, so that a temporary file left behind shows.
+  static std::vector<std::string> names() {
+    std::vector<std::string> all;
+    for (auto& e : fs::directory_iterator(".")) all.push_back(e.path().filename().string());
+    std::sort(all.begin(), all.end());
+    return all;
+  }
+  fs::path dir, old;
+};
+
+TEST_F(HostileFilesTest, LoadsRefuseAnythingButARegularFileAtOnce) {
+  ASSERT_EQ(mkfifo("pipe", 0644), 0);  // no writer: a blocking open would wait for ever
+  ASSERT_EQ(mkdir("folder", 0755), 0);
+  enter({"a = 2*3"});
+  for (const char* name : {"pipe", "folder", "/dev/null"}) {
+    shownMessages.clear();
+    EXPECT_EQ(loadDataFile(name), 0) << name;
+    EXPECT_EQ(loadSetupFile(name), 0) << name;
+    EXPECT_EQ(messageNumbers(), (std::vector<int>{518, 515})) << name;
+    EXPECT_EQ(shellState.inputState, KeepText);
+  }
+  EXPECT_EQ(valueOf("a"), 6.0) << "the worksheet is untouched";
+  EXPECT_EQ(openForReading("pipe"), -1);
+}
+
+TEST_F(HostileFilesTest, AReportToAPipeNobodyReadsFailsAtOnce) {
+  ASSERT_EQ(mkfifo("prn", 0644), 0);
+  enter({"a = 2*3"});
+  EXPECT_EQ(printReport("prn"), 0);
+  EXPECT_EQ(messageNumbers(), std::vector<int>{565});
+}
+
+TEST_F(HostileFilesTest, ASaveRefusesTargetsThatAreNotWritableRegularFiles) {
+  enter({"a = 2*3"});
+  write("locked.dat", "keep me");
+  ASSERT_EQ(chmod("locked.dat", 0444), 0);
+  ASSERT_EQ(mkfifo("pipe.dat", 0644), 0);
+  for (const char* name : {"locked.dat", "pipe.dat", "/dev/null"}) {
+    shownMessages.clear();
+    EXPECT_EQ(saveDataFile(name), 0) << name;
+    EXPECT_EQ(saveSetupFile(name), 0) << name;
+    EXPECT_EQ(messageNumbers(), (std::vector<int>{512, 513})) << name;
+  }
+  EXPECT_EQ(contents("locked.dat"), "keep me");
+  struct stat st;
+  ASSERT_EQ(stat("pipe.dat", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device is still a device";
+  EXPECT_EQ(names(), (std::vector<std::string>{"locked.dat", "pipe.dat"})) << "no temporary file left";
+}
+
+TEST_F(HostileFilesTest, ASaveThroughALinkReplacesTheFileItPointsTo) {
+  enter({"a = 2*3"});
+  ASSERT_EQ(mkdir("real", 0755), 0);
+  write("real/sheet.dat", "old");
+  ASSERT_EQ(symlink("real/sheet.dat", "link.dat"), 0);
+  ASSERT_EQ(symlink("link.dat", "link2.dat"), 0);  // a chain of links
+  ASSERT_EQ(symlink("real/new.dat", "dangling.dat"), 0);
+  ASSERT_EQ(symlink("loop.dat", "loop.dat"), 0);
+  EXPECT_EQ(saveDataFile("link2.dat"), 1);
+  EXPECT_EQ(saveDataFile("dangling.dat"), 1);
+  EXPECT_TRUE(shownMessages.empty());
+  EXPECT_TRUE(fs::is_symlink("link.dat"));
+  EXPECT_TRUE(fs::is_symlink("link2.dat"));
+  EXPECT_TRUE(fs::is_symlink("dangling.dat"));
+  EXPECT_EQ(contents("real/sheet.dat").substr(0, 4), "QVNd");
+  EXPECT_EQ(contents("real/new.dat"), contents("real/sheet.dat"));
+  // A loop of links has no file at its end.
+  EXPECT_EQ(saveDataFile("loop.dat"), 0);
+  EXPECT_EQ(messageNumbers(), std::vector<int>{512});
+  EXPECT_EQ(names(), (std::vector<std::string>{"dangling.dat", "link.dat", "link2.dat", "loop.dat", "real"}));
+  clearAll();
+  EXPECT_EQ(loadDataFile("link.dat"), 1);
+  EXPECT_EQ(valueOf("a"), 6.0);
+}
+
+TEST_F(HostileFilesTest, AHardLinkIsSplitByASave) {
+  enter({"a = 2*3"});
+  write("sheet.dat", "old");
+  ASSERT_EQ(link("sheet.dat", "other.dat"), 0);
+  EXPECT_EQ(saveDataFile("sheet.dat"), 1);
+  EXPECT_EQ(contents("other.dat"), "old") << "the other name keeps the old file";
+  EXPECT_EQ(contents("sheet.dat").substr(0, 4), "QVNd");
+}
+
+TEST_F(HostileFilesTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
+  for (int i = 0; i < 150; ++i) runBatchTurn(("v" + std::to_string(i) + " = " + std::to_string(i) + "*2+1").c_str());
+  write("sheet.dat", "old contents");
+  ignoreFileSizeSignal();
+  rlimit before;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  shownMessages.clear();
+  int saved = saveDataFile("sheet.dat");
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(messageNumbers(), std::vector<int>{512});
+  EXPECT_EQ(contents("sheet.dat"), "old contents");
+  EXPECT_EQ(names(), std::vector<std::string>{"sheet.dat"}) << "the temporary file is removed";
+  EXPECT_EQ(saveDataFile("sheet.dat"), 1) << "without the limit the same save works";
+}
+
+}  // namespace
