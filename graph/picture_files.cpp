@@ -96,7 +96,8 @@ void writePictureFiles(Resolution mode, PictureDrawer draw, const void* context)
     } else {
       WriteOutcome w = replaceFile(names[kind], bytes.data(), bytes.size(), openCost);
       if (w == WriteOutcome::CreateFailed) failed = Step::Created;
-      if (w == WriteOutcome::WriteFailed) failed = Step::Written;
+      // A target that is no regular file, or read-only, is not replaced: not written.
+      if (w == WriteOutcome::WriteFailed || w == WriteOutcome::Refused) failed = Step::Written;
     }
     if (failed != Step::None) {
       pending = Outcome{failed, names[kind]};

@@ -34,7 +34,7 @@ cp sheet.dat before.dat
 out="$( (ulimit -f 16; { cat big.qvn; echo 'w1 = 7*7'; echo 'save sheet.dat'; echo quit; } | "$batch" 2>err.txt) )"
 status=$?
 [ $status -eq 0 ] || fail "file-size limit exit status $status"
-grep -q "^\[512:.*'sheet.dat' could not be written" err.txt || fail "save message: $(cat err.txt)"
+grep -q '^\[512:.*] Not saved: sheet.dat$' err.txt || fail "save message: $(cat err.txt)"
 grep -q "^\[595:" err.txt || fail "quit must report that it did not save: $(cat err.txt)"
 cmp -s sheet.dat before.dat || fail "the old file changed"
 leftover="$(ls | grep -v -x -e folder.qvn -e big.qvn -e sheet.dat -e before.dat -e err.txt -e qvn.set)"

@@ -57,6 +57,15 @@ TEST_F(StopKeyTest, EscOrCtrlCStopsARecalculation) {
     EXPECT_STREQ(FormulaTable[0].resultText.get(), "a1=f(18.0000000000000+z)");
     buffer[0] = '\0';
   }
+  // A new formula stored before the stop is not kept: a second Enter would store it twice.
+  seenMessages.clear();
+  resetStopKeyClock();
+  int formulas = lastFormula;
+  term->pushText("w=z+a1");
+  turn({KeyEnter, KeyEsc, 'k'});
+  ASSERT_EQ(messageNumbers(), std::vector<int>{118});
+  EXPECT_EQ(lastFormula, formulas + 1);
+  EXPECT_EQ(shellState.inputState, Normal);
 }
 
 TEST_F(StopKeyTest, EscStopsADemonstrationBetweenKeys) {
@@ -70,10 +79,10 @@ TEST_F(StopKeyTest, EscStopsADemonstrationBetweenKeys) {
   std::remove(path.c_str());
   term->keys = {KeyEsc, 'k', KeyEnter};
   int key = editInputLine(buffer, false);
-  EXPECT_EQ(key, 0) << "after the stop the keyboard's Enter ends the line";
+  EXPECT_EQ(key, KeyEnter) << "after the stop the keyboard's Enter ends the line";
   EXPECT_EQ(shellState.demoRunning, 0);
   EXPECT_EQ(messageNumbers(), std::vector<int>{118});
-  EXPECT_STREQ(buffer, " ") << "no key of the script was played";
+  EXPECT_STREQ(buffer, "") << "no key of the script was played, and the end adds nothing";
 }
 
 TEST_F(StopKeyTest, ADemonstrationScriptMustBeARegularFile) {
