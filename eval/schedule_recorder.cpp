@@ -14,7 +14,12 @@
 
 namespace {
 
-constexpr std::string_view StopKinds = "+-*/^f(%EGNL<>&|!#";
+constexpr char StopKindList[] = {'+', '-', '*', '/', '^', TokenFunction, '(', '%', TokenEqual,
+                                  TokenGreaterEqual, TokenNotEqual, TokenLessEqual, '<', '>', '&', '|', '!', '#'};
+constexpr std::string_view StopKinds(StopKindList, sizeof StopKindList);
+constexpr char BinaryKindList[] = {'^', '*', '/', '%', '+', '-', TokenLessEqual, TokenGreaterEqual, '<', '>',
+                                   TokenNotEqual, TokenEqual, '&', '|', '#'};
+constexpr std::string_view BinaryKinds(BinaryKindList, sizeof BinaryKindList);
 
 // A token being reduced: the number's value now, and where it lives at replay time.
 struct SlotToken {
@@ -36,7 +41,7 @@ struct Recorder {
 bool isStop(char kind) { return kind != '\0' && StopKinds.find(kind) != std::string_view::npos; }
 
 bool isBinaryOperator(char kind) {
-  return kind != '!' && kind != '\0' && std::string_view("^*/%+-LG<>NE&|#").find(kind) != std::string_view::npos;
+  return kind != '!' && kind != '\0' && BinaryKinds.find(kind) != std::string_view::npos;
 }
 
 // The precedence of an operator kind, 0 for every other kind.
@@ -46,8 +51,8 @@ int precedenceOf(char kind) {
     case '^': return 7;
     case '*': case '/': case '%': return 6;
     case '+': case '-': return 5;
-    case 'L': case '<': case '>': case 'G': return 4;
-    case 'N': case 'E': return 3;
+    case TokenLessEqual: case '<': case '>': case TokenGreaterEqual: return 4;
+    case TokenNotEqual: case TokenEqual: return 3;
     case '&': return 2;
     case '|': case '#': return 1;
   }
@@ -69,18 +74,18 @@ ScheduleCode codeOf(char kind) {
     case '&': return ScheduleCode::And;
     case '|': return ScheduleCode::Or;
     case '#': return ScheduleCode::Xor;
-    case 'E': return ScheduleCode::Eq;
-    case 'N': return ScheduleCode::Ne;
+    case TokenEqual: return ScheduleCode::Eq;
+    case TokenNotEqual: return ScheduleCode::Ne;
     case '<': return ScheduleCode::Lt;
     case '>': return ScheduleCode::Gt;
-    case 'L': return ScheduleCode::Le;
+    case TokenLessEqual: return ScheduleCode::Le;
   }
   return ScheduleCode::Ge;
 }
 
 SlotToken numberAt(uint16_t slot, double value, bool fixed) {
   SlotToken t{};
-  t.kind = 'n';
+  t.kind = TokenNumber;
   t.value = value;
   t.fixed = fixed;
   t.slot = slot;
@@ -155,7 +160,7 @@ Rule reduceBody(Recorder& r, int slot, const SlotToken* params, int level, SlotT
 // The if rule at p: keeps one branch in place of the call; a branch that depends on the
 // parameters is held by a guard.
 Rule ifRule(Recorder& r, SlotToken* t, int& count, int p) {
-  if (!(p + 3 < count && t[p + 2].kind == 'n' && t[p + 3].kind == ',')) return Rule::NotApplied;
+  if (!(p + 3 < count && t[p + 2].kind == TokenNumber && t[p + 3].kind == ',')) return Rule::NotApplied;
   int second = -1;
   int level = 0;
   for (int j = p + 4; j < count; ++j) {
@@ -208,12 +213,12 @@ Rule callRule(Recorder& r, SlotToken* t, int& count, int p, int level) {
     close = j;
   } else {
     while (true) {
-      if (j < count && t[j].kind == 'n') {
+      if (j < count && t[j].kind == TokenNumber) {
         if (argCount < MaxParams) args[argCount] = &t[j];
         ++argCount;
         ++j;
-      } else if (j + 4 < count && t[j].kind == '{' && t[j + 1].kind == 'n' && t[j + 2].kind == ',' &&
-                 t[j + 3].kind == 'n' && t[j + 4].kind == '}') {
+      } else if (j + 4 < count && t[j].kind == '{' && t[j + 1].kind == TokenNumber && t[j + 2].kind == ',' &&
+                 t[j + 3].kind == TokenNumber && t[j + 4].kind == '}') {
         return Rule::Failed;  // a solve argument: the solver's steps depend on values
       } else {
         return Rule::NotReady;
@@ -255,7 +260,8 @@ Rule callRule(Recorder& r, SlotToken* t, int& count, int p, int level) {
 // Tries the rules in order at p, as the rewriting loop does.
 Rule applyRules(Recorder& r, SlotToken* t, int& count, int p, int level) {
   char kind = t[p].kind;
-  if (isBinaryOperator(kind) && p > 0 && p + 1 < count && t[p - 1].kind == 'n' && t[p + 1].kind == 'n') {
+  if (isBinaryOperator(kind) && p > 0 && p + 1 < count && t[p - 1].kind == TokenNumber &&
+      t[p + 1].kind == TokenNumber) {
     int q = precedenceAt(t, p, count);
     if (precedenceAt(t, p - 2, count) > q || precedenceAt(t, p + 2, count) > q) return Rule::NotApplied;
     const SlotToken* operands[2] = {&t[p - 1], &t[p + 1]};
@@ -265,7 +271,8 @@ Rule applyRules(Recorder& r, SlotToken* t, int& count, int p, int level) {
     removeTokens(t, count, p, 2);
     return Rule::Applied;
   }
-  if ((kind == '-' || kind == '!') && p + 1 < count && t[p + 1].kind == 'n' && (p == 0 || t[p - 1].kind != 'n')) {
+  if ((kind == '-' || kind == '!') && p + 1 < count && t[p + 1].kind == TokenNumber &&
+      (p == 0 || t[p - 1].kind != TokenNumber)) {
     const SlotToken* operand[1] = {&t[p + 1]};
     SlotToken value;
     if (!emitStep(r, kind == '-' ? ScheduleCode::Neg : ScheduleCode::Not, 0, operand, 1, value)) return Rule::Failed;
@@ -273,14 +280,15 @@ Rule applyRules(Recorder& r, SlotToken* t, int& count, int p, int level) {
     removeTokens(t, count, p + 1, 1);
     return Rule::Applied;
   }
-  if (kind == 'f') {
+  if (kind == TokenFunction) {
     if (t[p].index == -InternalIf) {
       Rule rule = ifRule(r, t, count, p);
       if (rule != Rule::NotApplied) return rule;
     }
     return callRule(r, t, count, p, level);
   }
-  if (kind == '(' && p + 2 < count && t[p + 2].kind == ')' && (t[p + 1].kind == 'n' || t[p + 1].kind == 'v')) {
+  if (kind == '(' && p + 2 < count && t[p + 2].kind == ')' &&
+      (t[p + 1].kind == TokenNumber || t[p + 1].kind == TokenVariable)) {
     SlotToken middle = t[p + 1];
     replaceRange(t, count, p, p + 2, middle);
     return Rule::Applied;
@@ -297,11 +305,11 @@ Rule reduceBody(Recorder& r, int slot, const SlotToken* params, int level, SlotT
   for (int i = 0; i < count; ++i) {
     const Token& from = fn.tokens[i];
     t[i] = SlotToken{from.value, from.index, from.kind, true, 0};
-    if (from.kind == 's') {
+    if (from.kind == TokenParameter) {
       t[i] = from.index >= 0 && from.index < MaxParams ? params[from.index] : numberAt(ScheduleZeroSlot, 0.0, true);
-    } else if (from.kind == 'n') {
+    } else if (from.kind == TokenNumber) {
       if (!constantSlot(r, from.value, t[i].slot)) return Rule::Failed;
-    } else if (from.kind == 'v') {
+    } else if (from.kind == TokenVariable) {
       if (from.index < 0 || from.index >= MaxVariables) return Rule::Failed;
       const Variable& v = VariableTable[from.index];
       if (!v.known) return Rule::VariableUnknown;
@@ -324,7 +332,7 @@ Rule reduceBody(Recorder& r, int slot, const SlotToken* params, int level, SlotT
       return rule;
     }
   }
-  if (count != 1 || t[0].kind != 'n') return Rule::Failed;
+  if (count != 1 || t[0].kind != TokenNumber) return Rule::Failed;
   result = t[0];
   return Rule::Applied;
 }
@@ -334,20 +342,20 @@ Rule reduceBody(Recorder& r, int slot, const SlotToken* params, int level, SlotT
 // The library functions themselves, so that a replay calls them directly.
 double (*libraryRow(int row))(double) {
   switch (row) {
-    case 1: return ::log10;
-    case 2: return ::log;
-    case 3: return ::exp;
-    case 7: return ::sin;
-    case 8: return ::asin;
-    case 9: return ::cos;
-    case 10: return ::acos;
-    case 11: return ::tan;
-    case 12: return ::atan;
-    case 15: return ::sinh;
-    case 17: return ::cosh;
-    case 19: return ::tanh;
-    case 21: return [](double x) { return std::sqrt(x); };  // an instruction, not a call
-    case 35: return [](double x) { return std::fabs(x); };
+    case InternalLog: return ::log10;
+    case InternalLn: return ::log;
+    case InternalExp: return ::exp;
+    case InternalSin: return ::sin;
+    case InternalAsin: return ::asin;
+    case InternalCos: return ::cos;
+    case InternalAcos: return ::acos;
+    case InternalTan: return ::tan;
+    case InternalAtan: return ::atan;
+    case InternalSinh: return ::sinh;
+    case InternalCosh: return ::cosh;
+    case InternalTanh: return ::tanh;
+    case InternalSqrt: return [](double x) { return std::sqrt(x); };  // an instruction, not a call
+    case InternalAbs: return [](double x) { return std::fabs(x); };
   }
   return nullptr;
 }

@@ -41,24 +41,25 @@ void takeFunctionList(const char* line) {
   for (int k = 0; k < 4; ++k) graphSettings.functions[k] = static_cast<int16_t>(k < got ? n[k] : 0);
 }
 
-// Checks the four entries; returns the number of good ones, or -1 after any message.
+// Checks the four entries; returns the number of good ones, or -1 after any message. Every
+// message ends the command, so each one keeps the typed text.
 int checkFunctionList() {
   bool refused = false;
   int good = 0;
   for (int16_t number : graphSettings.functions) {
     if (number == 0) continue;
     if (number < 1 || number > MaxFunctions || FunctionTable[number - 1].name[0] == '\0') {
-      reportMessage(Msg::GraphFunctionNotFound);
+      refuse(KeepText, Msg::GraphFunctionNotFound);
       refused = true;
     } else if (FunctionTable[number - 1].paramCount != 1) {
-      reportMessage(Msg::GraphTooManyParams, FunctionTable[number - 1].name.data());
+      refuse(KeepText, Msg::GraphTooManyParams, FunctionTable[number - 1].name.data());
       refused = true;
     } else {
       ++good;
     }
   }
   if (good == 0) {
-    reportMessage(Msg::GraphNoFunctions);
+    refuse(KeepText, Msg::GraphNoFunctions);
     refused = true;
   }
   return refused ? -1 : good;
@@ -106,8 +107,13 @@ bool askRange(DialogAnswers& io, int row, RangeKind kind, double& a, double& b) 
       refusal = Msg::GraphValuesEqual;
     }
     if (refusal != Msg::Count) {
-      reportMessage(refusal);
-      if (io.askAgain()) continue;
+      // Asked again, the answer still leads to a graph and the typed text goes as usual;
+      // a front end that does not ask again ends the command here.
+      if (io.askAgain()) {
+        reportMessage(refusal);
+        continue;
+      }
+      refuse(KeepText, refusal);
       return false;
     }
     if (isX && b < a) {
@@ -130,18 +136,12 @@ bool askGraphQuestions(DialogAnswers& io, GraphAnswers& out) {
   io.answerLine(2, text, answer);
   if (answer[0] != '\0') takeFunctionList(answer);
   out.good = checkFunctionList();
-  if (out.good < 0 || !askRange(io, 3, RangeKind::X, g.xMin, g.xMax)) {
-    shellState.inputState = KeepText;
-    return false;
-  }
+  if (out.good < 0 || !askRange(io, 3, RangeKind::X, g.xMin, g.xMax)) return false;
 
   out.autoY = io.answerKey(4, 33, "Automatic Y range ([y] or n)?: ");
   out.square = 0;
   if (out.autoY == 'n') {
-    if (!askRange(io, 5, RangeKind::Y, g.yMin, g.yMax)) {
-      shellState.inputState = KeepText;
-      return false;
-    }
+    if (!askRange(io, 5, RangeKind::Y, g.yMin, g.yMax)) return false;
   } else {
     out.square = io.answerKey(5, 41, "Square X and Y intervals? (y or [n])?: ");
   }

@@ -42,7 +42,7 @@ void scrollHorizontally() {
     bool functions = shellState.paneMode == PaneFunctions;
     refreshPanes(functions ? 0 : offset, functions ? offset : 0);
     showInputLine(lastInputViewOffset());
-    key = reportMessage(Msg::HorizontalScroll);
+    key = reportMessage(Msg::HorizontalScroll);  // asks for the next scrolling key; refuses nothing
     if (key == KeyEsc) return;
   }
 }

@@ -41,5 +41,6 @@ void rescueAndExit(int sig) {
 
 void announceRescueFile() {
   long long rescue = modifiedAt(RescueDataFile);
+  // A notice at start-up, before anything is typed: no input state to set.
   if (rescue >= 0 && rescue > modifiedAt("qvn.dat")) reportMessage(Msg::RescueFound);
 }

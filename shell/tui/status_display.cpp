@@ -8,6 +8,7 @@
 void showStatus() {
   const Settings& s = settings;
   char text[81];
+  // Each line waits for its key; F3 has already kept the typed text.
   reportMessage(Msg::Status, "STATUS: Quorvane Plus options & their (commands):");
   if (s.decimals >= 0)
     std::snprintf(text, sizeof text, "  Numbers (fix or sci): FIXED, %d decimals", s.decimals);

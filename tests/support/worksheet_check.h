@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "store/internal_functions.h"
 #include "store/state.h"
 #include "store/tables.h"
 
@@ -189,12 +190,12 @@ inline std::string badToken(const Token* tokens, int count, int paramCount) {
   for (int i = 0; i < count; ++i) {
     const Token& t = tokens[i];
     if (!t.kind || !std::strchr("nvfs+-*/^%&|!#<>=,(){}ENGLe", t.kind)) return "unknown kind";
-    if (t.kind == 'v' && (t.index < 0 || t.index >= MaxVariables || !VariableTable[t.index].name[0]))
+    if (t.kind == TokenVariable && (t.index < 0 || t.index >= MaxVariables || !VariableTable[t.index].name[0]))
       return "v token to a free slot";
-    if (t.kind == 'f' && (t.index < -39 || t.index >= MaxFunctions ||
-                          (t.index >= 0 && !FunctionTable[t.index].name[0])))
+    if (t.kind == TokenFunction && (t.index < -InternalFunctionCount || t.index >= MaxFunctions ||
+                                  (t.index >= 0 && !FunctionTable[t.index].name[0])))
       return "f token to nothing";
-    if (t.kind == 's' && (t.index < 0 || t.index >= paramCount)) return "s token out of place";
+    if (t.kind == TokenParameter && (t.index < 0 || t.index >= paramCount)) return "s token out of place";
   }
   return "";
 }
