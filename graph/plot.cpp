@@ -264,6 +264,8 @@ int pass(Plot& p, int lastKey) {
   zoom(lastKey);
   sampleAll(p);
   informationTail(p);
+  // Keys pressed while the samples were computed must not answer a screen not yet seen.
+  s.discardTypedKeys();
   s.readKey();
   chooseYRange(p);
   drawPicture(p, s);
