@@ -269,6 +269,8 @@ int pass(Plot& p, int lastKey) {
   sampleAll(p);
   if (turnWorkStop() != WorkStop::None) return KeyEnter;
   informationTail(p);
+  // Keys pressed while the samples were computed must not answer a screen not yet seen.
+  s.discardTypedKeys();
   s.readKey();
   chooseYRange(p);
   drawPicture(p, s);

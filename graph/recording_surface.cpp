@@ -64,7 +64,10 @@ void RecordingSurface::drawLine(double x1, double y1, double x2, double y2, int 
 int RecordingSurface::readKey() {
   if (onKey) onKey();
   int key = KeyEnter;
-  if (keys.empty()) {
+  if (!typedAhead.empty()) {
+    key = typedAhead.front();
+    typedAhead.pop_front();
+  } else if (keys.empty()) {
     ++dryReads;
   } else {
     key = keys.front();

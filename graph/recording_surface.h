@@ -36,6 +36,9 @@ class RecordingSurface : public PixelCanvas {
   std::vector<SurfaceCall> calls;
   // Keys the key waits hand out, oldest first; once empty they answer Enter.
   std::deque<int> keys;
+  // Keys typed before a wait began: a key wait takes them before `keys`, and
+  // discardTypedKeys throws them away.
+  std::deque<int> typedAhead;
   int dryReads = 0;
   // Called at each key wait before the key is taken, to look at the picture as it stands.
   std::function<void()> onKey;
@@ -51,6 +54,7 @@ class RecordingSurface : public PixelCanvas {
   void lineTo(double x, double y, int colour, int dash = SolidLine) override;
   void drawLine(double x1, double y1, double x2, double y2, int colour, int dash = SolidLine) override;
   int readKey() override;
+  void discardTypedKeys() override { typedAhead.clear(); }
 
   // The recorded calls of one kind, in order.
   std::vector<SurfaceCall> callsOf(SurfaceOp op) const;

@@ -44,6 +44,9 @@ class GraphSurface {
   virtual void drawLine(double x1, double y1, double x2, double y2, int colour, int dash = SolidLine) = 0;
   // Not a drawing operation: waits for a key on the graphics screen (program key codes).
   virtual int readKey() = 0;
+  // Throws away keys typed but not read yet, so that the next wait takes only a key pressed
+  // after it began.
+  virtual void discardTypedKeys() {}
 };
 
 // The surface the graph command draws on; the terminal program sets its own, and until one

@@ -25,6 +25,9 @@ constexpr int TextLineBytes = 54;  // a text line with its line end
 constexpr double KeyInterval = 0.12;
 constexpr double PauseSeconds = 1.0;
 constexpr int BoxTextRows = 5;
+// The longest stretch of a pause before the terminal is looked at again (an ending signal
+// must not wait for the pause to be over).
+constexpr double PauseStepSeconds = 0.1;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -71,7 +74,9 @@ void waitUntil(double target) {
   for (;;) {
     double now = pacing.now();
     if (now >= target || now < player.lastKeyTime) return;
-    pacing.sleep(target - now);
+    double left = target - now;
+    pacing.sleep(left < PauseStepSeconds ? left : PauseStepSeconds);
+    screen().update();
   }
 }
 

@@ -34,6 +34,7 @@ class TerminalSurface : public PixelCanvas {
  public:
   void setVideoMode(int mode) override;
   int readKey() override;
+  void discardTypedKeys() override { flushinp(); }
 
  protected:
   // Lines are drawn on the braille dots themselves, so each dot steps through a dash pattern.

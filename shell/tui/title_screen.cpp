@@ -80,9 +80,12 @@ void showTitleScreen() {
     double remaining = 2.0 - elapsed;
     if (remaining <= 0) break;
     if (key != KeyNone) {
-      time_t whole = static_cast<time_t>(remaining);
-      timespec pause{whole, static_cast<long>((remaining - static_cast<double>(whole)) * 1e9)};
+      // Short steps, each ending in a screen update, so that an ending signal that comes
+      // meanwhile is acted on at once rather than after the pause.
+      double step = remaining < 0.1 ? remaining : 0.1;
+      timespec pause{0, static_cast<long>(step * 1e9)};
       nanosleep(&pause, nullptr);
+      s.update();
       continue;
     }
     key = s.readKey(static_cast<int>(remaining * 1000) + 1);

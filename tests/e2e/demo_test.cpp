@@ -1,4 +1,6 @@
 // The demo command on a real terminal: a script's text box, its typed line and the end of the tour.
+#include <signal.h>
+
 #include "tests/e2e/qvn_session.h"
 
 namespace e2e {
@@ -31,6 +33,17 @@ TEST_F(DemoScreenTest, ScriptShowsItsBoxThenTypesALineAndGivesTheKeyboardBack) {
   EXPECT_TRUE(shows(23, 5, std::string(74, ' '))) << t.dump();
   enterAndExpectBottom("6*7", " 2| 6*7 --> 42.0000000000000");
   endWithNosave();
+}
+
+// A signal that comes during the script's pauses ends the run then, not when the pauses are over.
+TEST_F(DemoScreenTest, EndingSignalDuringAPauseIsNotHeldBack) {
+  dir.write("demo.scr", "1+1\r" "\xC9\xC9\xC9\xC9" "2+2\r" "\xCA");
+  Terminal& t = startEmpty();
+  enter("demo");
+  ASSERT_TRUE(waitShows(22, 1, " 1| 1+1 --> 2.00000000000000")) << t.dump();
+  t.sendSignal(SIGTERM);
+  EXPECT_EQ(t.waitForExit(500), 128 + SIGTERM) << "the pause held the signal back\n" << t.dump();
+  EXPECT_TRUE(dir.exists("qvn.dat.rescue"));
 }
 
 // Keys pressed while the script types answer no box: the next box still waits for a key.

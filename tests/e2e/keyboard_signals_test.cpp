@@ -127,6 +127,19 @@ TEST_F(KeyboardSignalsTest, UnchangedWorksheetWritesNoRescueFile) {
   EXPECT_FALSE(dir.exists("qvn.set.rescue"));
 }
 
+// A key pressed early holds the title for the rest of its two seconds; an ending signal in that
+// pause still ends the run at once.
+TEST_F(KeyboardSignalsTest, EndingSignalDuringTheTitlePauseIsNotHeldBack) {
+  dir.write("qvn.set", setupFileBytes(SetupValues()));
+  Terminal& t = launch({"0"});
+  ASSERT_TRUE(t.waitForText(23, 33, "(Press any key)")) << t.dump();
+  t.sendKey(Key::Enter);
+  t.settle(50);
+  t.sendSignal(SIGTERM);
+  EXPECT_EQ(t.waitForExit(1000), 128 + SIGTERM) << "the title pause held the signal back\n" << t.dump();
+  expectTerminalRestored();
+}
+
 // A crash puts the terminal back and still ends the process by its signal.
 TEST_F(KeyboardSignalsTest, CrashSignalsRestoreTheTerminalAndAreRaisedAgain) {
   for (int sig : {SIGABRT, SIGSEGV}) {

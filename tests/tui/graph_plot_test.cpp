@@ -382,6 +382,21 @@ TEST_F(GraphPlotTest, EscAndQLeaveThePictureLikeEnterAndOtherKeysRedraw) {
   }
 }
 
+// Keys pressed while the samples are computed would answer the information page and the
+// picture before either is seen; only keys pressed during a wait count.
+TEST_F(GraphPlotTest, KeysTypedDuringSamplingAnswerNoWait) {
+  enter({"f(x)=x"});
+  setFunctions(1);
+  setRanges(-1, 1);
+  surface.typedAhead = {' ', KeyEnter};
+  for (int k : std::initializer_list<int>{' ', 'x', ' ', KeyEnter}) surface.keys.push_back(k);
+  plotGraph('y', 'n', 'y', 'n', 1);
+  EXPECT_EQ(pictureWindows().size(), 2u) << "the picture was redrawn once by the key x";
+  EXPECT_TRUE(surface.typedAhead.empty());
+  EXPECT_TRUE(surface.keys.empty());
+  EXPECT_EQ(surface.dryReads, 0);
+}
+
 TEST_F(GraphPlotTest, AGraphicsModeInGraphoffStillGivesTheTextModeBack) {
   enter({"f(x)=x"});
   setFunctions(1);
