@@ -98,7 +98,7 @@ void TerminalSurface::putCell(int row, int col, wchar_t ch, int fg, int bg) {
   mvwadd_wch(stdscr, row, col, &cc);
 }
 
-// Turns the pixels and texts into cells and sends the picture, cut to the terminal's size.
+// Turns the pixels and texts into cells and sends the picture, centred or cut to the terminal's size.
 void TerminalSurface::present() {
   Resolution r = PixelCanvas::queryResolution();
   Resolution dots = raster();
@@ -136,8 +136,12 @@ void TerminalSurface::present() {
       }
     }
   }
+  // On a larger terminal the picture stands in the middle, like the other 80 x 25 screens; on a
+  // smaller one it is cut at the right and the bottom. A new size leaves nothing of the old place.
+  int top = std::max(0, (LINES - Rows) / 2), left = std::max(0, (COLS - Cols) / 2);
   int rows = std::min(LINES, Rows), cols = std::min(COLS, Cols);
   int bg = background();
+  werase(stdscr);
   for (int row = 0; row < rows; ++row) {
     for (int col = 0; col < cols; ++col) {
       const CellLook& c = cells_[static_cast<size_t>(row) * Cols + col];
@@ -150,10 +154,10 @@ void TerminalSurface::present() {
       } else if (c.dots) {
         ch = utf8_ ? static_cast<wchar_t>(0x2800 + c.dots) : L'*';
       }
-      putCell(row, col, ch, c.colour >= 0 ? c.colour : bg, bg);
+      putCell(top + row, left + col, ch, c.colour >= 0 ? c.colour : bg, bg);
     }
   }
-  wmove(stdscr, rows > 0 ? rows - 1 : 0, 0);
+  wmove(stdscr, top + (rows > 0 ? rows - 1 : 0), left);
   wrefresh(stdscr);
 }
 

@@ -59,8 +59,13 @@ TEST_F(GraphScreenTest, PlotsAFunctionAndGivesTheTextScreenBackWhole) {
   EXPECT_TRUE(t.waitForText(0, 0, "(-2,4)")) << t.dump();
   t.settle();
   EXPECT_TRUE(t.running());
+  // A larger one shows it in the middle, as the other 80 x 25 screens.
+  t.resize(100, 30);
+  EXPECT_TRUE(t.waitForText(2, 10, "(-2,4)")) << t.dump();
+  EXPECT_TRUE(t.hasText(0, 0, std::string(100, ' '))) << "nothing left of the old place\n" << t.dump();
   t.resize(80, 25);
   EXPECT_TRUE(t.waitForRowContaining(23, "(2,9.7962e-06) ")) << t.dump();
+  EXPECT_TRUE(t.waitForText(0, 0, "(-2,4)")) << t.dump();
 
   // Enter leaves the picture; the text screen is back as it was.
   t.sendKey(Key::Enter);
