@@ -152,8 +152,15 @@ namespace {
 // scrolling key) rather than running the line: what was typed stays for the next edit.
 bool keepTypedLine = false;
 
+// Set when a turn's recalculation was stopped but its text is kept: the panes must still show
+// what the worksheet now holds (the lines not reached as not evaluated) at the next edit.
+bool panesBehind = false;
+
 // Part of resetProcessState: the next edit starts from an empty line.
-void resetKeptLine() { keepTypedLine = false; }
+void resetKeptLine() {
+  keepTypedLine = false;
+  panesBehind = false;
+}
 const ProcessStateReset keptLineReset(resetKeptLine);
 }  // namespace
 
@@ -161,7 +168,8 @@ void runTurn(char* buffer) {
   clampSideScroll();
   writeMemoryDisplay();
   int16_t before = shellState.inputState;
-  if (before != KeepText) {
+  if (before != KeepText || panesBehind) {
+    panesBehind = false;
     rebuildFormulaPane();
     if (shellState.functionsDirty && showsFunctionPane()) rebuildFunctionPane();
     shellState.functionsDirty = 0;
@@ -188,7 +196,10 @@ void runTurn(char* buffer) {
   if (shellState.inputState == KeepText) shellState.inputState = Normal;
   // A turn whose work was stopped keeps the typed text to be run again, except a line that was
   // stored as a new formula before the stop, for the same reason.
-  if (reportWorkStop() && lastFormula != formulasBefore) shellState.inputState = Normal;
+  if (reportWorkStop()) {
+    if (lastFormula != formulasBefore) shellState.inputState = Normal;
+    panesBehind = true;
+  }
 }
 
 int runQvn(int argc, char** argv) {

@@ -55,6 +55,16 @@ TEST_F(StopKeyTest, EscOrCtrlCStopsARecalculation) {
     EXPECT_EQ(shellState.inputState, KeepText);
     EXPECT_STREQ(buffer, "z=1");
     EXPECT_STREQ(FormulaTable[0].resultText.get(), "a1=f(18.0000000000000+z)");
+    // The next edit keeps the text, and the pane already shows the lines as the stop left them.
+    std::string pane;
+    term->onRead = [&] {
+      if (pane.empty())
+        for (int r = 1; r <= 22; ++r) pane += row(r) + "\n";
+    };
+    turn({KeyUp});
+    term->onRead = nullptr;
+    EXPECT_NE(pane.find("a30=f(18+z) --> a30=f(18.0000000000000+z"), std::string::npos) << pane;
+    EXPECT_STREQ(buffer, "z=1");
     buffer[0] = '\0';
   }
   // A new formula stored before the stop is not kept: a second Enter would store it twice.
