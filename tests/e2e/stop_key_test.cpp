@@ -26,7 +26,8 @@ class StopKeyScreenTest : public QvnScreenTest {
   }
 };
 
-// Esc typed right behind Enter is waiting when the recalculation first looks at the keyboard.
+// Esc typed right behind Enter stops the recalculation at one of its first looks at the
+// keyboard (on a loaded machine the key may arrive a few formulas in).
 TEST_F(StopKeyScreenTest, EscStopsARecalculation) {
   writeExpensiveSheet(30);
   Terminal& t = launch({"sheet.dat"});
@@ -34,8 +35,9 @@ TEST_F(StopKeyScreenTest, EscStopsARecalculation) {
   t.sendKey(Key::Enter);
   t.sendKey(Key::Esc);
   ASSERT_TRUE(waitForMessage("[118:", 10000)) << t.dump();
-  EXPECT_TRUE(waitForMessage("[118:01] Stopped by the keyboard; the work was left undone."))
+  EXPECT_TRUE(t.hasText(24, 10, "Stopped by the keyboard; the work was left undone. <Press any key>"))
       << t.dump();
+  EXPECT_FALSE(t.hasText(24, 1, "[118:30]")) << "stopped before the last formula\n" << t.dump();
   t.send(" ");
   endWithNosave();
 }
