@@ -61,7 +61,9 @@ TEST_F(StopKeyTest, EscOrCtrlCStopsARecalculation) {
       if (pane.empty())
         for (int r = 1; r <= 22; ++r) pane += row(r) + "\n";
     };
-    turn({KeyUp});
+    setTurnWorkBudget(WorkPollInterval);  // the recalculation after the edit stops at once (117)
+    turn({KeyUp, 'k'});
+    setTurnWorkBudget(DefaultTurnWorkBudget);
     term->onRead = nullptr;
     EXPECT_NE(pane.find("a30=f(18+z) --> a30=f(18.0000000000000+z"), std::string::npos) << pane;
     EXPECT_STREQ(buffer, "z=1");
