@@ -8,6 +8,7 @@
 #include "eval/body_replay.h"
 #include "eval/calculus.h"
 #include "eval/solver.h"
+#include "eval/token_classes.h"
 #include "eval/work_budget.h"
 #include "mathlib/internal_rows.h"
 #include "mathlib/math_error.h"
@@ -20,13 +21,6 @@ double lastResult = 0.0;
 int16_t lastTokenCount = 0;
 
 namespace {
-
-constexpr char StopKindList[] = {'+', '-', '*', '/', '^', TokenFunction, '(', '%', TokenEqual,
-                                  TokenGreaterEqual, TokenNotEqual, TokenLessEqual, '<', '>', '&', '|', '!', '#'};
-constexpr std::string_view StopKinds(StopKindList, sizeof StopKindList);
-constexpr char BinaryKindList[] = {'^', '*', '/', '%', '+', '-', TokenLessEqual, TokenGreaterEqual, '<', '>',
-                                   TokenNotEqual, TokenEqual, '&', '|', '#'};
-constexpr std::string_view BinaryKinds(BinaryKindList, sizeof BinaryKindList);
 
 int depth = 0;
 int32_t bodyEvaluations = 0;
@@ -43,12 +37,6 @@ void resetEvaluator() {
   stoppedEarly = false;
 }
 const ProcessStateReset evaluatorReset(resetEvaluator);
-
-bool isStop(char kind) { return kind != '\0' && StopKinds.find(kind) != std::string_view::npos; }
-
-bool isBinaryOperator(char kind) {
-  return kind != '!' && kind != '\0' && BinaryKinds.find(kind) != std::string_view::npos;
-}
 
 // Removes `n` tokens from position `at`, closing the gap.
 void removeTokens(Token* t, int& count, int at, int n) {
@@ -287,7 +275,7 @@ Rule applyCallRule(Token* t, int& count, int p) {
 // Tries the rules in order at p; NotReady asks the scan to go on from p + 2.
 Rule applyRules(Token* t, int& count, int p) {
   char kind = t[p].kind;
-  if (isBinaryOperator(kind) && p > 0 && p + 1 < count && t[p - 1].kind == TokenNumber &&
+  if (isBinaryOperatorKind(kind) && p > 0 && p + 1 < count && t[p - 1].kind == TokenNumber &&
       t[p + 1].kind == TokenNumber) {
     int q = operatorPrecedence(t, p, count);
     if (operatorPrecedence(t, p - 2, count) > q || operatorPrecedence(t, p + 2, count) > q)
@@ -333,18 +321,7 @@ struct DepthGuard {
 }  // namespace
 
 int operatorPrecedence(const Token* tokens, int position, int count) {
-  if (position < 0 || position >= count) return 0;
-  switch (tokens[position].kind) {
-    case '!': return 8;
-    case '^': return 7;
-    case '*': case '/': case '%': return 6;
-    case '+': case '-': return 5;
-    case TokenLessEqual: case '<': case '>': case TokenGreaterEqual: return 4;
-    case TokenNotEqual: case TokenEqual: return 3;
-    case '&': return 2;
-    case '|': case '#': return 1;
-  }
-  return 0;
+  return position < 0 || position >= count ? 0 : kindPrecedence(tokens[position].kind);
 }
 
 bool evaluationAborted() { return aborted; }
@@ -417,7 +394,7 @@ int16_t evaluateExpression(Token* tokens, int count) {
   while (true) {
     clearMathError();
     ++p;
-    while (p < count && !isStop(tokens[p].kind)) ++p;
+    while (p < count && !isStopKind(tokens[p].kind)) ++p;
     if (p >= count) break;
     Rule r = applyRules(tokens, count, p);
     if (r == Rule::Applied) {

@@ -7,19 +7,12 @@
 // guard; anything that would show a message, make an error token or call the solver, der
 // or intg ends the recording, and the rewriting loop keeps such bodies.
 #include <cstring>
-#include <string_view>
 
 #include "eval/body_schedule.h"
+#include "eval/token_classes.h"
 #include "store/internal_functions.h"
 
 namespace {
-
-constexpr char StopKindList[] = {'+', '-', '*', '/', '^', TokenFunction, '(', '%', TokenEqual,
-                                  TokenGreaterEqual, TokenNotEqual, TokenLessEqual, '<', '>', '&', '|', '!', '#'};
-constexpr std::string_view StopKinds(StopKindList, sizeof StopKindList);
-constexpr char BinaryKindList[] = {'^', '*', '/', '%', '+', '-', TokenLessEqual, TokenGreaterEqual, '<', '>',
-                                   TokenNotEqual, TokenEqual, '&', '|', '#'};
-constexpr std::string_view BinaryKinds(BinaryKindList, sizeof BinaryKindList);
 
 // A token being reduced: the number's value now, and where it lives at replay time.
 struct SlotToken {
@@ -38,29 +31,8 @@ struct Recorder {
   int32_t bodies = 1;
 };
 
-bool isStop(char kind) { return kind != '\0' && StopKinds.find(kind) != std::string_view::npos; }
-
-bool isBinaryOperator(char kind) {
-  return kind != '!' && kind != '\0' && BinaryKinds.find(kind) != std::string_view::npos;
-}
-
-// The precedence of an operator kind, 0 for every other kind.
-int precedenceOf(char kind) {
-  switch (kind) {
-    case '!': return 8;
-    case '^': return 7;
-    case '*': case '/': case '%': return 6;
-    case '+': case '-': return 5;
-    case TokenLessEqual: case '<': case '>': case TokenGreaterEqual: return 4;
-    case TokenNotEqual: case TokenEqual: return 3;
-    case '&': return 2;
-    case '|': case '#': return 1;
-  }
-  return 0;
-}
-
 int precedenceAt(const SlotToken* t, int position, int count) {
-  return position < 0 || position >= count ? 0 : precedenceOf(t[position].kind);
+  return position < 0 || position >= count ? 0 : kindPrecedence(t[position].kind);
 }
 
 ScheduleCode codeOf(char kind) {
@@ -260,7 +232,7 @@ Rule callRule(Recorder& r, SlotToken* t, int& count, int p, int level) {
 // Tries the rules in order at p, as the rewriting loop does.
 Rule applyRules(Recorder& r, SlotToken* t, int& count, int p, int level) {
   char kind = t[p].kind;
-  if (isBinaryOperator(kind) && p > 0 && p + 1 < count && t[p - 1].kind == TokenNumber &&
+  if (isBinaryOperatorKind(kind) && p > 0 && p + 1 < count && t[p - 1].kind == TokenNumber &&
       t[p + 1].kind == TokenNumber) {
     int q = precedenceAt(t, p, count);
     if (precedenceAt(t, p - 2, count) > q || precedenceAt(t, p + 2, count) > q) return Rule::NotApplied;
@@ -321,7 +293,7 @@ Rule reduceBody(Recorder& r, int slot, const SlotToken* params, int level, SlotT
   int p = -1;
   while (true) {
     ++p;
-    while (p < count && !isStop(t[p].kind)) ++p;
+    while (p < count && !isStopKind(t[p].kind)) ++p;
     if (p >= count) break;
     Rule rule = applyRules(r, t, count, p, level);
     if (rule == Rule::Applied) {
