@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "graph/key_codes.h"
+#include "graph/line_clip.h"
 #include "graph/pc_palette.h"
 
 namespace {
@@ -37,20 +38,8 @@ int dashRuns(int dash, double unit, double (&runs)[16], double& offset) {
 
 // Cuts the segment to the rectangle lo..hi; false when nothing of it is inside.
 bool clipSegment(double& x1, double& y1, double& x2, double& y2, double loX, double loY, double hiX, double hiY) {
-  double t0 = 0, t1 = 1, dx = x2 - x1, dy = y2 - y1;
-  auto edge = [&](double p, double q) {
-    if (p == 0) return q >= 0;
-    double r = q / p;
-    if (p < 0) {
-      if (r > t1) return false;
-      if (r > t0) t0 = r;
-    } else {
-      if (r < t0) return false;
-      if (r < t1) t1 = r;
-    }
-    return true;
-  };
-  if (!edge(-dx, x1 - loX) || !edge(dx, hiX - x1) || !edge(-dy, y1 - loY) || !edge(dy, hiY - y1)) return false;
+  double t0, t1, dx = x2 - x1, dy = y2 - y1;
+  if (!clipSegmentSpan(x1, y1, dx, dy, loX, loY, hiX, hiY, t0, t1)) return false;
   double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
   x2 = x1 + t1 * dx, y2 = y1 + t1 * dy;
   x1 = ax, y1 = ay;

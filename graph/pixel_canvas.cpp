@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graph/line_clip.h"
+
 Resolution modeResolution(int mode) {
   switch (mode) {
     case 4:
@@ -118,24 +120,12 @@ double PixelCanvas::rasterLine(double x1, double y1, double x2, double y2, int c
   if (!std::isfinite(length)) return phase;
   // Liang-Barsky clipping to the screen and a half-pixel margin, so no far-off end point
   // ever becomes an int.
-  double t0 = 0, t1 = 1;
+  double t0, t1;
   const double lo = -0.5, hiX = raster_.width - 0.5, hiY = raster_.height - 0.5;
-  auto clip = [&](double p, double q) {
-    if (p == 0) return q >= 0;
-    double r = q / p;
-    if (p < 0) {
-      if (r > t1) return false;
-      if (r > t0) t0 = r;
-    } else {
-      if (r < t0) return false;
-      if (r < t1) t1 = r;
-    }
-    return true;
-  };
   // The phase runs on by the line's exact length, so that a curve of segments shorter than
   // a cell still steps through its pattern.
   double endPhase = std::fmod(phase + length, 16.0);
-  if (!clip(-dx, x1 - lo) || !clip(dx, hiX - x1) || !clip(-dy, y1 - lo) || !clip(dy, hiY - y1)) return endPhase;
+  if (!clipSegmentSpan(x1, y1, dx, dy, lo, lo, hiX, hiY, t0, t1)) return endPhase;
   // The pattern stays where it would have been had the clipped-off part been drawn.
   double first = std::ceil(t0 * length - 1e-9), last = std::floor(t1 * length + 1e-9);
   if (length == 0) first = last = 0;
