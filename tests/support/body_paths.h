@@ -59,11 +59,9 @@ inline void scramblePublished() {
 
 // Evaluates the body of `slot` at `values` with replays on or off, messages logged.
 inline Outcome evaluateBody(int slot, const double* values, bool replay) {
-  MessageSink previous = messageSink();
   messageLog().clear();
-  setMessageSink(logMessage);
+  SilentEvaluation logged(logMessage);  // puts back the sink and the input state at the end
   setBodyReplay(replay);
-  int16_t input = shellState.inputState;
   scramblePublished();
   uint64_t before = bodyReplayCount();
   Outcome o;
@@ -76,20 +74,16 @@ inline Outcome evaluateBody(int slot, const double* values, bool replay) {
   o.aborted = evaluationAborted();
   o.messages = messageLog();
   o.replays = bodyReplayCount() - before;
-  shellState.inputState = input;
   setBodyReplay(true);
-  setMessageSink(previous);
   return o;
 }
 
 // Evaluates `count` tokens as a top-level expression with replays on or off; the value and
 // the reduced tokens' text are what the formula pane would show.
 inline Outcome evaluateTokens(const Token* tokens, int count, bool replay) {
-  MessageSink previous = messageSink();
   messageLog().clear();
-  setMessageSink(logMessage);
+  SilentEvaluation logged(logMessage);  // puts back the sink and the input state at the end
   setBodyReplay(replay);
-  int16_t input = shellState.inputState;
   scramblePublished();
   uint64_t before = bodyReplayCount();
   Token work[MaxTokens];
@@ -110,9 +104,7 @@ inline Outcome evaluateTokens(const Token* tokens, int count, bool replay) {
     o.messages += text;
   }
   o.replays = bodyReplayCount() - before;
-  shellState.inputState = input;
   setBodyReplay(true);
-  setMessageSink(previous);
   return o;
 }
 
