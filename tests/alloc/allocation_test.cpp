@@ -31,14 +31,11 @@ void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
-class AllocationTest : public EngineTest {};
-
-TEST_F(AllocationTest, EvaluationsAllocateNothing) {
-  enter({"sq(x) = x*x", "g(a,b) = if(a>b, sq(a), der(1, b))", "a = 3", "intgnum 10"});
-  const char* lines[] = {"r = sq({2,1}) + g(a, 2) + g(1, a) + intg(1, 0, a)", "s = pmt(1000, 0.01, 12)*ichi(0.95, 10)",
-                         "t = (a+1)^2 % 7 - !0 + fact(6)"};
-  for (const char* line : lines) {
-    SCOPED_TRACE(line);
+class AllocationTest : public EngineTest {
+ protected:
+  // Stores `line` as a formula, then evaluates a copy of its tokens with the allocator
+  // counting; true when it reduced to one number.
+  static bool evaluateCounted(const char* line) {
     parseInputLine(line);
     const Formula& f = FormulaTable[lastFormula];
     std::copy(f.tokens.get(), f.tokens.get() + f.tokenCount, workTokens.begin());
@@ -46,7 +43,17 @@ TEST_F(AllocationTest, EvaluationsAllocateNothing) {
     counting = true;
     int16_t ok = evaluateExpression(workTokens.data(), f.tokenCount);
     counting = false;
-    EXPECT_EQ(ok, 1);
+    return ok == 1;
+  }
+};
+
+TEST_F(AllocationTest, EvaluationsAllocateNothing) {
+  enter({"sq(x) = x*x", "g(a,b) = if(a>b, sq(a), der(1, b))", "a = 3", "intgnum 10"});
+  const char* lines[] = {"r = sq({2,1}) + g(a, 2) + g(1, a) + intg(1, 0, a)", "s = pmt(1000, 0.01, 12)*ichi(0.95, 10)",
+                         "t = (a+1)^2 % 7 - !0 + fact(6)"};
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(evaluateCounted(line));
     EXPECT_EQ(allocations, 0);
   }
   EXPECT_TRUE(shownMessages.empty());
@@ -60,15 +67,8 @@ TEST_F(AllocationTest, ReplayedBodiesAllocateNothing) {
                          "s = intg(2, 0, 0)"};
   for (const char* line : lines) {
     SCOPED_TRACE(line);
-    parseInputLine(line);
-    const Formula& f = FormulaTable[lastFormula];
-    std::copy(f.tokens.get(), f.tokens.get() + f.tokenCount, workTokens.begin());
     uint64_t before = bodyReplayCount();
-    allocations = 0;
-    counting = true;
-    int16_t ok = evaluateExpression(workTokens.data(), f.tokenCount);
-    counting = false;
-    EXPECT_EQ(ok, 1);
+    EXPECT_TRUE(evaluateCounted(line));
     EXPECT_EQ(allocations, 0);
     EXPECT_GT(bodyReplayCount(), before);
   }

@@ -5,6 +5,15 @@ root="$1"
 check="$root/tools/check_layers.sh"
 tree="$root/tests/layers/tree"
 fail() { echo "FAIL: $*"; exit 1; }
+# Fails unless the check's output $2 is exactly the lines that follow, in any order; $1 names the case.
+expectExactly() {
+  local label="$1" got="$2" line
+  shift 2
+  for line in "$@"; do
+    grep -qxF "$line" <<<"$got" || fail "${label}missing: $line"$'\n'"$got"
+  done
+  [ "$(wc -l <<<"$got")" -eq $# ] || fail "${label}unexpected lines:"$'\n'"$got"
+}
 
 # The project's order, with graph/ on the exemption list to show how exemptions print.
 withExempt="${TMPDIR:-/tmp}/qvn_layers_exempt_$$.txt"
@@ -13,18 +22,13 @@ trap 'rm -f "$withExempt"' EXIT
 
 out="$(bash "$check" "$tree" "$withExempt")"; status=$?
 [ $status -eq 1 ] || fail "upward includes must fail the check, status $status"
-expected=(
-  "mathlib/rows.h:3: mathlib includes eval/evaluator.h (a layer above)"
-  "files/datafile.h:3: files includes tests/support/helper.h (a folder outside the layers)"
-  "shell/common/commands.h:3: shell/common includes shell/tui/keys.h (a layer above)"
-  "shell/tui/keys.h:3: shell/tui includes shell/batch/sink.h (a peer layer)"
-  "exempt: graph/plot.h:3: graph includes shell/tui/keys.h (a layer above)"
+expectExactly "" "$out" \
+  "mathlib/rows.h:3: mathlib includes eval/evaluator.h (a layer above)" \
+  "files/datafile.h:3: files includes tests/support/helper.h (a folder outside the layers)" \
+  "shell/common/commands.h:3: shell/common includes shell/tui/keys.h (a layer above)" \
+  "shell/tui/keys.h:3: shell/tui includes shell/batch/sink.h (a peer layer)" \
+  "exempt: graph/plot.h:3: graph includes shell/tui/keys.h (a layer above)" \
   "layers: 15 includes checked, 5 running up the layers, 1 of them exempt"
-)
-for line in "${expected[@]}"; do
-  grep -qxF "$line" <<<"$out" || fail "missing: $line"$'\n'"$out"
-done
-[ "$(wc -l <<<"$out")" -eq ${#expected[@]} ] || fail "unexpected lines:"$'\n'"$out"
 
 strict="$(bash "$check" --strict "$tree" "$withExempt")"
 grep -qxF "graph/plot.h:3: graph includes shell/tui/keys.h (a layer above)" <<<"$strict" ||
@@ -37,13 +41,8 @@ printf '%s\n' store eval mathlib >"$order"
 out="$(bash "$check" "$tree" "$order")"; status=$?
 rm -f "$order"
 [ $status -eq 1 ] || fail "a reordered layer file must fail the includes of mathlib/, status $status"
-expected=(
-  "store/tables.h:2: store includes mathlib/rows.h (a layer above)"
-  "eval/evaluator.h:3: eval includes mathlib/rows.h (a layer above)"
+expectExactly "reordered, " "$out" \
+  "store/tables.h:2: store includes mathlib/rows.h (a layer above)" \
+  "eval/evaluator.h:3: eval includes mathlib/rows.h (a layer above)" \
   "layers: 6 includes checked, 2 running up the layers, 0 of them exempt"
-)
-for line in "${expected[@]}"; do
-  grep -qxF "$line" <<<"$out" || fail "reordered, missing: $line"$'\n'"$out"
-done
-[ "$(wc -l <<<"$out")" -eq ${#expected[@]} ] || fail "reordered, unexpected lines:"$'\n'"$out"
 echo ok
