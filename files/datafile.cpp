@@ -98,18 +98,30 @@ void encodeWorksheet(ByteWriter& w) {
   }
 }
 
-// FNV-1a over the bytes a save would write; 0 when there is no memory to encode them.
-uint64_t worksheetDigest() {
+// The bytes a save writes, in a new block of `size` bytes; null when there is no memory for it.
+std::unique_ptr<uint8_t[]> encodedWorksheet(size_t& size) {
   ByteWriter counter;
   encodeWorksheet(counter);
-  size_t size = counter.size();
+  size = counter.size();
   std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size]);
-  if (!buffer) return 0;
+  if (!buffer) return buffer;
   ByteWriter writer(buffer.get());
   encodeWorksheet(writer);
+  return buffer;
+}
+
+// FNV-1a over `size` bytes.
+uint64_t digestOf(const uint8_t* bytes, size_t size) {
   uint64_t h = 1469598103934665603ULL;
-  for (size_t i = 0; i < size; ++i) h = (h ^ buffer[i]) * 1099511628211ULL;
+  for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
   return h;
+}
+
+// The digest of the bytes a save would write; 0 when there is no memory to encode them.
+uint64_t worksheetDigest() {
+  size_t size = 0;
+  std::unique_ptr<uint8_t[]> buffer = encodedWorksheet(size);
+  return buffer ? digestOf(buffer.get(), size) : 0;
 }
 
 uint64_t savedDigest = 0;
@@ -125,15 +137,9 @@ bool worksheetChangedSinceSaved() {
 
 int saveDataFile(const char* name) {
   const char* shown = name ? name : "";
-  ByteWriter counter;
-  encodeWorksheet(counter);
-  size_t size = counter.size();
-  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size]);
-  if (!buffer) {
-    return refuse(KeepText, Msg::DataWriteFailed, shown);
-  }
-  ByteWriter writer(buffer.get());
-  encodeWorksheet(writer);
+  size_t size = 0;
+  std::unique_ptr<uint8_t[]> buffer = encodedWorksheet(size);
+  if (!buffer) return refuse(KeepText, Msg::DataWriteFailed, shown);
 
   int64_t openCost = 0;
   WriteOutcome outcome = replaceFile(name, buffer.get(), size, openCost);
@@ -142,7 +148,7 @@ int saveDataFile(const char* name) {
   // a few pages, and a larger difference is not ours to take off the baseline.
   shellState.memoryBaseline -= std::min<int64_t>(openCost, MaxOpenCost);
   if (outcome == WriteOutcome::Written) {
-    markWorksheetSaved();
+    savedDigest = digestOf(buffer.get(), size);  // what was written is what is saved
     return 1;
   }
   if (outcome == WriteOutcome::CreateFailed) return refuse(KeepText, Msg::DataSaveOpen);
