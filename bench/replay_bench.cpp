@@ -25,8 +25,8 @@ namespace {
 int silent(int, int, const char*) { return 'y'; }
 
 void startEmpty() {
+  resetProcessState();  // first: the reset puts back the default message sink
   setMessageSink(silent);
-  resetProcessState();
   clearAll();
   beginTurnWork();
 }

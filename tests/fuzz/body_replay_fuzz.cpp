@@ -30,8 +30,8 @@ void requireSame(const body_paths::Outcome& fast, const body_paths::Outcome& ref
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  resetProcessState();  // first: the reset puts back the default message sink
   setMessageSink(silentSink);
-  resetProcessState();
   clearAll();
   programEnding = false;
   beginTurnWork();

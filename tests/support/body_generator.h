@@ -213,12 +213,13 @@ inline double point(Choices& c) {
 // Everything a run of lines leaves behind: messages, the report, exact variable values.
 inline std::string runSheet(const std::vector<std::string>& lines, bool replay) {
   MessageSink previous = messageSink();
-  body_paths::messageLog().clear();
-  setMessageSink(body_paths::logMessage);
-  setBodyReplay(replay);
+  // The reset puts back the message sink and turns the replay on, so it comes first.
   resetProcessState();
   clearAll();
   programEnding = false;
+  body_paths::messageLog().clear();
+  setMessageSink(body_paths::logMessage);
+  setBodyReplay(replay);
   for (const std::string& line : lines) {
     if (programEnding) break;
     runBatchTurn(line.c_str());
