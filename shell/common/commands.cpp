@@ -335,7 +335,7 @@ constexpr Command Commands[] = {
        settings.decimals = clampToInt16(n < -15 ? -15 : n);
        markBothDirty();
      }},
-    {"intgnum ", [](const CommandLine& c) { settings.intgnum = clampToInt16((readWholeNumber(c.argument) / 2) * 2); }},
+    {"intgnum ", [](const CommandLine& c) { settings.intgnum = clampToInt16(readWholeNumber(c.argument)); }},  // made even by holdOptionsInRange
     {"fcopy ", copyFunction},
     {"quit", quit},
     {"nosave", [](const CommandLine&) { programEnding = true; }},
