@@ -126,6 +126,10 @@ uint64_t worksheetDigest() {
 
 uint64_t savedDigest = 0;
 
+// Part of resetProcessState: nothing saved or loaded yet.
+void resetSavedDigest() { savedDigest = 0; }
+const ProcessStateReset savedDigestReset(resetSavedDigest);
+
 }  // namespace
 
 void markWorksheetSaved() { savedDigest = worksheetDigest(); }

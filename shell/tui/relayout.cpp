@@ -9,6 +9,10 @@
 
 namespace {
 bool mainScreenShown = false;
+
+// Part of resetProcessState: the main screen is not drawn yet.
+void resetMainScreenShown() { mainScreenShown = false; }
+const ProcessStateReset mainScreenShownReset(resetMainScreenShown);
 }  // namespace
 
 void setMainScreenShown(bool shown) { mainScreenShown = shown; }

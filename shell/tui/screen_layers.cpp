@@ -5,6 +5,7 @@
 
 #include "shell/tui/panes.h"
 #include "shell/tui/screen_geometry.h"
+#include "store/state.h"
 
 namespace {
 struct Layer {
@@ -16,6 +17,10 @@ struct Layer {
 // Pop-ups open from one another at most a few deep (a message over a dialog over a box).
 std::array<Layer, 8> layers;
 int layerCount = 0;
+
+// Part of resetProcessState: nothing stands over the main screen.
+void resetLayers() { layerCount = 0; }
+const ProcessStateReset layersReset(resetLayers);
 }  // namespace
 
 int popupRow(int row) { return geometry.popupTop + row; }

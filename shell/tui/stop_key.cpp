@@ -4,11 +4,17 @@
 #include <chrono>
 
 #include "shell/tui/screen.h"
+#include "store/state.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
 Clock::time_point lastLook{};
 bool looked = false;
+}  // namespace
+
+namespace {
+// Part of resetProcessState: the first check of a new sheet looks at the keyboard.
+const ProcessStateReset stopKeyReset(resetStopKeyClock);
 }  // namespace
 
 bool stopKeyPressed() {
