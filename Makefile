@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 # The project's own builds stop on any warning; a plain CMake build only shows them.
 DEV_OPTIONS = -DQVN_WERROR=ON
 
-.PHONY: all deps deps-programs build run test test-fast test-san fuzz test-package test-repro \
+.PHONY: all deps deps-programs build programs run test test-fast test-san fuzz test-package test-repro \
         bench package install clean
 
 all: build
@@ -28,8 +28,12 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The two programs alone, without the tests: what a first start has to wait for.
+programs: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target programs
+
 # Starts the calculator in a working folder of its own, where its files go.
-run: deps-programs build
+run: deps-programs programs
 	@mkdir -p run
 	@cp -n data/quorvanx.hlp run/ 2>/dev/null || true
 	@cp -n data/demo.scr run/ 2>/dev/null || true
