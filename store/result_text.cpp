@@ -1,6 +1,7 @@
 // Result texts: the assigned name, "=", and what is left of the right-hand side.
 #include "store/result_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,54 @@ void append(char* text, size_t capacity, const char* piece) {
 }
 }  // namespace
 
+namespace {
+// Longest number text the settings allow (15 decimals, at most 15 digits before the point,
+// or a 15-digit mantissa with a three-digit exponent) with room to spare.
+inline constexpr size_t NumberTextRoom = 64;
+inline constexpr size_t PaddedWidth = 22;
+
+// Writes `number` as printf's %.*f, or %.*E when `scientific`, into `out`; returns the length,
+// or 0 when it does not fit. std::to_chars prints the exact, correctly rounded digits as the C
+// locale's printf does, without parsing a format or touching locale state on every number.
+size_t printNumber(char* out, size_t size, double number, bool scientific, int precision) {
+  std::chars_format form = scientific ? std::chars_format::scientific : std::chars_format::fixed;
+  std::to_chars_result r = std::to_chars(out, out + size, number, form, precision);
+  if (r.ec != std::errc()) return 0;
+  size_t len = static_cast<size_t>(r.ptr - out);
+  // %E spells the exponent letter and the words for infinity and not-a-number in capitals.
+  if (scientific)
+    for (size_t i = 0; i < len; ++i)
+      if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
+  return len;
+}
+
+// Puts the `len` bytes of `number` into `out` of `room` bytes as snprintf would: cut where the
+// buffer ends, NUL-terminated, padded with blanks to 22 columns when `padded`.
+void placeNumber(char* out, size_t room, const char* number, size_t len, bool padded) {
+  size_t shown = padded && len < PaddedWidth ? PaddedWidth : len;
+  size_t kept = shown < room ? shown : room - 1;
+  size_t copied = len < kept ? len : kept;
+  std::memcpy(out, number, copied);
+  std::memset(out + copied, ' ', kept - copied);
+  out[kept] = '\0';
+}
+
+// The number in `form` with `precision` digits: printed into a scratch buffer and placed in
+// `out`; a precision no setting allows goes through snprintf, which has no length limit.
+void writeNumber(char* out, size_t room, double number, bool scientific, int precision, bool padded) {
+  char printed[NumberTextRoom];
+  size_t len = printNumber(printed, sizeof printed, number, scientific, precision);
+  if (len > 0) {
+    placeNumber(out, room, printed, len, padded);
+    return;
+  }
+  if (scientific)
+    std::snprintf(out, room, padded ? "%-22.*E" : "%.*E", precision, number);
+  else
+    std::snprintf(out, room, padded ? "%-22.*f" : "%.*f", precision, number);
+}
+}  // namespace
+
 void formatNumber(char* text, size_t capacity, double number, bool padded) {
   size_t len = std::strlen(text);
   if (len + 1 >= capacity) return;
@@ -26,7 +75,7 @@ void formatNumber(char* text, size_t capacity, double number, bool padded) {
   size_t room = capacity - len;
   int d = settings.decimals;
   if (d < 0) {
-    std::snprintf(out, room, padded ? "%-22.*E" : "%.*E", -d, number);
+    writeNumber(out, room, number, true, -d, padded);
     return;
   }
   int precision = d;
@@ -34,12 +83,12 @@ void formatNumber(char* text, size_t capacity, double number, bool padded) {
     int e = static_cast<int>(std::log10(std::fabs(number)));  // finite, |e| <= 324
     int limit = 14 - e;
     if (limit < 0) {
-      std::snprintf(out, room, padded ? "%-22.14E" : "%.14E", number);
+      writeNumber(out, room, number, true, 14, padded);
       return;
     }
     if (d >= limit) precision = limit;
   }
-  std::snprintf(out, room, padded ? "%-22.*f" : "%.*f", precision, number);
+  writeNumber(out, room, number, false, precision, padded);
 }
 
 void formatVariableEntry(char* out, size_t capacity, const Variable& v) {
