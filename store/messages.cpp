@@ -82,7 +82,7 @@ constexpr std::array<MessageEntry, static_cast<size_t>(Msg::Count)> messageTable
     {585, "Error: Integrate only one variable functions."},      // intg: not one parameter
     {587, "Error: Integrate could not perform calculation."},    // intg: a body evaluation failed
     {595, "Not quitting: save failed; use save NAME or nosave."},  // quit: the worksheet was not saved
-    {596, "Rescued worksheet found; get qvn.dat.rescue loads it"},  // start: a newer rescue file
+    {596, "Rescued: get qvn.dat.rescue; getset qvn.set.rescue"},  // start: a newer rescue file
     {117, "Work limit of the turn reached; the rest not run."},  // turn budget spent
     {118, "Stopped by the keyboard; the work was left undone."},  // Esc or Ctrl-C during long work
 }};

@@ -90,7 +90,7 @@ TEST_P(EndingSignalTest, SavesRescueFilesBesideTheDataFileAndTheNextStartPointsT
 
   // The next start says so; the rescue file loads back the worksheet.
   launch({});
-  ASSERT_TRUE(waitForMessage("[596:01] Rescued worksheet found; get qvn.dat.rescue loads it <Press any key>"))
+  ASSERT_TRUE(waitForMessage("[596:01] Rescued: get qvn.dat.rescue; getset qvn.set.rescue <Press any key>"))
       << term->dump();
   term->send(" ");
   passTitleScreen();
