@@ -12,9 +12,10 @@
 #include "graph/graph_settings.h"
 #include "graph/picture_files.h"
 #include "graph/plot.h"
-#include "graph/recording_surface.h"
 #include "shell/common/turn.h"
 #include "shell/tui/key_codes.h"
+#include "shell/tui/plot_loop.h"
+#include "shell/tui/recording_screen.h"
 #include "store/messages.h"
 #include "store/state.h"
 #include "store/tables.h"
@@ -39,15 +40,15 @@ void defineFunctions() {
 
 void BM_PlotPass640x4(benchmark::State& state) {
   defineFunctions();
-  RecordingSurface surface;
-  setGraphSurface(&surface);
+  RecordingScreen surface;
+  setGraphScreen(&surface, &surface);
   for (auto _ : state) {
     beginTurnWork();  // each pass is a turn's work, within the turn's budget
     surface.calls.clear();
     surface.keys = {' ', KeyEnter};
     plotGraph('y', 'n', 'y', 'n', 4);
   }
-  setGraphSurface(nullptr);
+  setGraphScreen(nullptr, nullptr);
   setMessageSink(nullptr);
 }
 BENCHMARK(BM_PlotPass640x4)->Unit(benchmark::kMillisecond);

@@ -12,10 +12,11 @@
 #include "eval/work_budget.h"
 #include "graph/graph_settings.h"
 #include "graph/plot.h"
-#include "graph/recording_surface.h"
 #include "mathlib/math_error.h"
 #include "shell/common/turn.h"
 #include "shell/tui/key_codes.h"
+#include "shell/tui/plot_loop.h"
+#include "shell/tui/recording_screen.h"
 #include "store/messages.h"
 #include "store/state.h"
 #include "store/tables.h"
@@ -134,8 +135,8 @@ void BM_PlotPass20Tokens(benchmark::State& state) {
   graphSettings.xMax = 5;
   state.counters["tokens"] = FunctionTable[0].tokenCount + FunctionTable[1].tokenCount + FunctionTable[2].tokenCount +
                              FunctionTable[3].tokenCount;
-  RecordingSurface surface;
-  setGraphSurface(&surface);
+  RecordingScreen surface;
+  setGraphScreen(&surface, &surface);
   setBodyReplay(state.range(0) != 0);
   for (auto _ : state) {
     beginTurnWork();
@@ -144,7 +145,7 @@ void BM_PlotPass20Tokens(benchmark::State& state) {
     plotGraph('y', 'n', 'y', 'n', 4);
   }
   setBodyReplay(true);
-  setGraphSurface(nullptr);
+  setGraphScreen(nullptr, nullptr);
 }
 BENCHMARK(BM_PlotPass20Tokens)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "graph/key_codes.h"
 #include "graph/line_clip.h"
 #include "graph/pc_palette.h"
 
@@ -181,8 +180,6 @@ void CairoSurface::drawText(double x, double y, int colour, const char* text) {
   setColour(colour);
   drawCharacters(dx, dy, text);
 }
-
-int CairoSurface::readKey() { return KeyEnter; }
 
 void CairoSurface::drawLegend(const LegendEntry* entries, int count) {
   flush();

@@ -4,14 +4,6 @@
 
 #include "graph/surface.h"
 
-// One line of a picture's legend: the function's number and name, and how its curve is drawn.
-struct LegendEntry {
-  int number = 0;
-  const char* name = "";
-  int colour = 15;
-  int dash = SolidLine;
-};
-
 // Draws on a cairo surface of `width` x `height` device units the screen of a video mode of
 // `mode` pixels, stretched to fill it (so a 640 x 200 mode keeps the shape it had on its
 // screen). Lines are one mode column wide and dash patterns step once per 1/640 of the width.
@@ -34,11 +26,8 @@ class CairoSurface : public GraphSurface {
   void plotPoint(double x, double y, int colour) override;
   void lineTo(double x, double y, int colour, int dash = SolidLine) override;
   void drawLine(double x1, double y1, double x2, double y2, int colour, int dash = SolidLine) override;
-  // Files have no keyboard: every wait answers Enter.
-  int readKey() override;
-
   // A framed box at the top right listing `count` functions with a piece of each curve.
-  void drawLegend(const LegendEntry* entries, int count);
+  void drawLegend(const LegendEntry* entries, int count) override;
   // Strokes what is still pending; the target then holds the whole picture.
   void flush();
   // Whether cairo met no error (such as running out of memory) while drawing.

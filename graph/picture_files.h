@@ -3,10 +3,8 @@
 
 #include "graph/surface.h"
 
-class CairoSurface;
-
 // Draws one picture on a file's surface (each file gets its own call).
-using PictureDrawer = void (*)(CairoSurface& surface, const void* context);
+using PictureDrawer = void (*)(GraphSurface& surface, const void* context);
 
 // Draws the picture of a video mode of `mode` pixels with `draw` for each of the three files
 // and writes them in the working folder, each through the all-or-nothing file replacement.

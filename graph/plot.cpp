@@ -1,4 +1,4 @@
-// The plotting stage: one pass per key, each sampling the functions afresh and drawing the picture.
+// The picture of a plot: sampling, the Y range, axes, ticks or grid, curves, labels and legend.
 #include "graph/plot.h"
 
 #include <cfloat>
@@ -7,11 +7,8 @@
 
 #include "eval/evaluator.h"
 #include "eval/work_budget.h"
-#include "graph/cairo_surface.h"
 #include "graph/graph_settings.h"
-#include "graph/key_codes.h"
 #include "graph/picture_files.h"
-#include "graph/surface.h"
 #include "store/messages.h"
 #include "store/state.h"
 #include "store/tables.h"
@@ -35,25 +32,14 @@ void resetSamples() {
   for (double& x : X) x = 0;
   for (auto& row : Y)
     for (double& y : row) y = 0;
+  for (auto& row : joins)
+    for (Join& j : row) j = Join::Gap;
 }
 const ProcessStateReset samplesReset(resetSamples);
 
 // The message line is not on screen while the graphics screen is: what the evaluator would
 // report there is dropped, and the sample counts as failed all the same.
-int dropMessage(int, int, const char*) { return KeyEnter; }
-
-struct Plot {
-  GraphSurface* surface = nullptr;
-  int width = 0, height = 0;
-  int n = 0;
-  int slots[4] = {};
-  int foreground = 15, background = 0;
-  bool colour = true, manualY = false, square = false;
-  bool gridX = false, gridY = false;  // grid lines at the X ticks (vertical), at the Y ticks
-  bool errorFlag = false;
-  double minimum = 0, maximum = 0;
-  double lo = 0, hi = 0;
-};
+int dropMessage(int, int, const char*) { return '\r'; }
 
 // Evaluates function `slot` at x into y; false when the evaluation fails.
 bool sample(int slot, double x, double& y) {
@@ -70,11 +56,11 @@ bool poleBetween(int slot, double x0, double y0, double x1, double y1) {
   if (!sample(slot, (x0 + x1) / 2, mid)) return true;
   return std::fabs(mid) > std::fmax(std::fabs(y0), std::fabs(y1));
 }
+}  // namespace
 
-// Samples every plotted function at every pixel column and keeps the least and greatest value.
 // A failed sample sets the error flag and leaves a gap; it takes no part in the automatic Y
 // range, since nothing is drawn for it.
-void sampleAll(Plot& p) {
+void samplePlot(Plot& p) {
   double dx = (graphSettings.xMax - graphSettings.xMin) / (p.width - 1);
   p.minimum = DBL_MAX;
   p.maximum = -DBL_MAX;
@@ -100,54 +86,9 @@ void sampleAll(Plot& p) {
   }
 }
 
-// Doubles (key Z) or halves (key z) both ranges about their centres. A step that would
-// leave the X ends equal or not finite is not taken, so every picture has an X extent.
-void zoom(int key) {
-  GraphSettings& g = graphSettings;
-  double x0, x1, y0, y1;
-  if (key == 'Z') {
-    x0 = (3 * g.xMin - g.xMax) / 2, x1 = (3 * g.xMax - g.xMin) / 2;
-    y0 = (3 * g.yMin - g.yMax) / 2, y1 = (3 * g.yMax - g.yMin) / 2;
-  } else if (key == 'z') {
-    x0 = (3 * g.xMin + g.xMax) / 4, x1 = (3 * g.xMax + g.xMin) / 4;
-    y0 = (3 * g.yMin + g.yMax) / 4, y1 = (3 * g.yMax + g.yMin) / 4;
-  } else {
-    return;
-  }
-  if (!(x0 < x1) || !std::isfinite(x1 - x0) || !std::isfinite(y0) || !std::isfinite(y1)) return;
-  g.xMin = x0, g.xMax = x1, g.yMin = y0, g.yMax = y1;
-}
-
-// The first lines of the information page, shown while the samples are worked out.
-void informationScreen(Plot& p) {
-  GraphSurface& s = *p.surface;
-  s.setWorldWindow(400, 300, 0, 0);
-  s.setColours(p.foreground, p.background);
-  s.selectFont();
-  s.clearView();
-  char text[50];
-  std::snprintf(text, sizeof text, "Resolution: %d X %d", p.width, p.height);
-  s.drawText(10, 190, p.foreground, text);
-  std::snprintf(text, sizeof text, "Calculating %d points...", p.width * p.n);
-  s.drawText(10, 170, p.foreground, text);
-}
-
-// The rest of the information page, with the error lines once any sample of this command failed.
-void informationTail(Plot& p) {
-  GraphSurface& s = *p.surface;
-  s.drawText(10, 150, p.foreground, "Next screen:");
-  s.drawText(10, 130, p.foreground, "-  Press Z or z to zoom out or in.");
-  s.drawText(10, 110, p.foreground, "-  Press <enter> to exit.");
-  if (p.errorFlag) {
-    s.drawText(10, 90, p.foreground, "Calculation errors occurred in graph--");
-    s.drawText(10, 70, p.foreground, "-   values set to 0.");
-  }
-  s.drawText(10, 30, p.foreground, "Press any key...");
-}
-
-// The Y ends of the picture. Ends given the wrong way round are drawn the right way up,
-// equal ends are widened to one unit around the value (more for values too large for that
-// to show), and ends that are not finite (as when every sample failed) give -1 ... 1.
+// Ends given the wrong way round are drawn the right way up, equal ends are widened to one
+// unit around the value (more for values too large for that to show), and ends that are not
+// finite (as when every sample failed) give -1 ... 1.
 void chooseYRange(Plot& p) {
   const GraphSettings& g = graphSettings;
   if (p.manualY) {
@@ -170,6 +111,7 @@ void chooseYRange(Plot& p) {
   if (!std::isfinite(p.lo) || !std::isfinite(p.hi) || !std::isfinite(p.hi - p.lo)) p.lo = -1, p.hi = 1;
 }
 
+namespace {
 // Both axes, then the ticks or grid lines of each direction; the loops are capped so that a
 // range too fine for its doubles to step through cannot hang the picture.
 void axesAndTicks(const Plot& p, GraphSurface& s) {
@@ -229,21 +171,8 @@ void cornerLabels(const Plot& p, GraphSurface& s) {
              text);
 }
 
-// The picture of the samples: world window, background, axes with ticks or grid, curves, labels.
-void drawPicture(const Plot& p, GraphSurface& s) {
-  const double xMin = graphSettings.xMin, xMax = graphSettings.xMax;
-  s.setWorldWindow(xMax - xMin, p.hi - p.lo, -xMin, -p.lo);
-  s.setColours(p.foreground, p.background);
-  s.clearView();
-  axesAndTicks(p, s);
-  curves(p, s);
-  cornerLabels(p, s);
-}
-
-// The picture on a file's surface, with the legend the screen has no room for.
-void drawPictureFile(CairoSurface& s, const void* context) {
-  const Plot& p = *static_cast<const Plot*>(context);
-  drawPicture(p, s);
+// The legend of the plotted functions: number, name, and how each curve is drawn.
+void legend(const Plot& p, GraphSurface& s) {
   LegendEntry entries[4];
   for (int j = 0; j < p.n; ++j) {
     entries[j].number = p.slots[j] + 1;
@@ -254,34 +183,33 @@ void drawPictureFile(CairoSurface& s, const void* context) {
   s.drawLegend(entries, p.n);
 }
 
-// Keys that leave the picture: Enter, and Esc and q for those who reach for them.
-bool leavesPicture(int key) { return key == KeyEnter || key == KeyEsc || key == 'q'; }
+// The picture on a file's surface.
+void drawPictureFile(GraphSurface& s, const void* context) { drawPicture(*static_cast<const Plot*>(context), s); }
+}  // namespace
 
-// One pass: information screen, sampling, picture; returns the key that ended it. The key p
-// writes the picture as files and shows it again. Every pass is a fresh request with a work
-// budget of its own; a pass whose sampling was stopped (the budget spent, or Esc) ends the
-// graph, and the text screen shows why.
-int pass(Plot& p, int lastKey) {
-  GraphSurface& s = *p.surface;
-  informationScreen(p);
-  zoom(lastKey);
-  beginTurnWork();
-  sampleAll(p);
-  if (turnWorkStop() != WorkStop::None) return KeyEnter;
-  informationTail(p);
-  // Keys pressed while the samples were computed must not answer a screen not yet seen.
-  s.discardTypedKeys();
-  s.readKey();
-  chooseYRange(p);
-  drawPicture(p, s);
-  for (;;) {
-    int key = s.readKey();
-    if (key != 'p') return key;
-    writePictureFiles(Resolution{p.width, p.height}, drawPictureFile, &p);
-  }
+void drawPicture(const Plot& p, GraphSurface& s) {
+  const double xMin = graphSettings.xMin, xMax = graphSettings.xMax;
+  s.setWorldWindow(xMax - xMin, p.hi - p.lo, -xMin, -p.lo);
+  s.setColours(p.foreground, p.background);
+  s.clearView();
+  axesAndTicks(p, s);
+  curves(p, s);
+  cornerLabels(p, s);
+  legend(p, s);
 }
 
-// The answers of the dialog and the functions they name, for a plot of `width` x `height`.
+void writePlotFiles(const Plot& p) { writePictureFiles(Resolution{p.width, p.height}, drawPictureFile, &p); }
+
+double tickStep(double width) {
+  if (!(width > 0) || !std::isfinite(width)) return 0;
+  double unit = std::pow(10.0, std::floor(std::log10(width)));
+  double ratio = width / unit;
+  if (ratio <= 2.0) return 0.2 * unit;
+  if (ratio <= 2.5) return 0.25 * unit;
+  if (ratio <= 5.0) return 0.5 * unit;
+  return unit;
+}
+
 Plot preparePlot(int autoYKey, int squareKey, int colourKey, int gridKey, int n) {
   Plot p;
   for (int k = 0; k < 4 && p.n < n; ++k) {
@@ -299,51 +227,15 @@ Plot preparePlot(int autoYKey, int squareKey, int colourKey, int gridKey, int n)
   return p;
 }
 
-// The mode of the plot: graphon, or when that is 0 the low resolution mode unless it is only
-// 320 pixels wide, then the high one.
 int plotMode(Resolution lowResolution) {
   if (settings.graphon != 0) return settings.graphon;
   return lowResolution.width == 320 ? ModeHigh : ModeLow;
 }
 
-// Keeps the size of the plot; false when it is too small to sample or names no function.
 bool setPlotSize(Plot& p, Resolution r) {
   p.width = r.width < MaxPlotColumns ? r.width : MaxPlotColumns;
   p.height = r.height;
   return p.width >= 2 && p.height >= 2 && p.n > 0;
-}
-}  // namespace
-
-double tickStep(double width) {
-  if (!(width > 0) || !std::isfinite(width)) return 0;
-  double unit = std::pow(10.0, std::floor(std::log10(width)));
-  double ratio = width / unit;
-  if (ratio <= 2.0) return 0.2 * unit;
-  if (ratio <= 2.5) return 0.25 * unit;
-  if (ratio <= 5.0) return 0.5 * unit;
-  return unit;
-}
-
-void plotGraph(int autoYKey, int squareKey, int colourKey, int gridKey, int n) {
-  Plot p = preparePlot(autoYKey, squareKey, colourKey, gridKey, n);
-  GraphSurface& s = graphSurface();
-  p.surface = &s;
-  if (settings.graphon == 0) {
-    s.setVideoMode(ModeLow);
-    if (s.queryResolution().width == 320) s.setVideoMode(ModeHigh);
-  } else {
-    s.setVideoMode(settings.graphon);
-  }
-  // A mode without graphics (or one too small to sample) draws nothing; the text screen returns.
-  if (setPlotSize(p, s.queryResolution())) {
-    int key = 0;
-    while (!leavesPicture(key)) key = pass(p, key);
-  }
-  // A stopped pass ends the turn here: its message follows, and no recalculation runs.
-  if (turnWorkStop() != WorkStop::None) shellState.inputState = KeepText;
-  // A graphics mode number in graphoff would keep the terminal in graphics: the text mode
-  // always comes back.
-  s.setVideoMode(modeResolution(settings.graphoff).width > 0 ? 0 : settings.graphoff);
 }
 
 void plotGraphToFiles(int autoYKey, int squareKey, int colourKey, int gridKey, int n) {
@@ -352,12 +244,12 @@ void plotGraphToFiles(int autoYKey, int squareKey, int colourKey, int gridKey, i
   // A mode number without graphics still gives files: the picture of the high resolution mode.
   if (r.width <= 0) r = modeResolution(ModeHigh);
   if (!setPlotSize(p, r)) return;
-  sampleAll(p);
+  samplePlot(p);
   // Sampling stopped by the work budget leaves no picture: the turn reports why.
   if (turnWorkStop() != WorkStop::None) {
     shellState.inputState = KeepText;
     return;
   }
   chooseYRange(p);
-  writePictureFiles(Resolution{p.width, p.height}, drawPictureFile, &p);
+  writePlotFiles(p);
 }

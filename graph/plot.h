@@ -1,20 +1,54 @@
-// The plotting stage of the graph command: samples, axes, grid, curves, labels and zoom.
+// The picture of the graph command: the samples of the plotted functions, the Y range, the drawing.
 #pragma once
+
+#include "graph/surface.h"
 
 // Sample arrays are sized for this many pixel columns; wider modes are sampled this often.
 inline constexpr int MaxPlotColumns = 640;
 
-// Plots the first `n` non-zero functions of graphSettings on graphSurface(), pass after pass
-// until Enter, Esc or q follows a picture, and switches back to the text mode. The key p on
-// a picture writes it as qvn.png, qvn.svg and qvn.pdf (see reportPictureFiles). The keys are the
-// dialog's answers: autoY 'n' = manual Y range, square 'y' = equal scales (automatic range
-// only), colour 'n' = monochrome, grid 'h', 'v' or 'b' = grid lines across, along or both.
-void plotGraph(int autoYKey, int squareKey, int colourKey, int gridKey, int n);
+// One plot: the dialog's answers, the functions they name, and what a pass of sampling found.
+struct Plot {
+  int width = 0, height = 0;  // the mode's pixels; one sample per column
+  int n = 0;                  // how many functions are plotted
+  int slots[4] = {};          // their FunctionTable slots, in list order
+  int foreground = 15, background = 0;
+  bool colour = true, manualY = false, square = false;
+  bool gridX = false, gridY = false;  // grid lines at the X ticks (vertical), at the Y ticks
+  bool errorFlag = false;             // some sample of this command failed
+  double minimum = 0, maximum = 0;    // of the drawable samples of the last pass
+  double lo = 0, hi = 0;              // the Y ends of the picture
+};
+
+// The answers of the dialog and the first `n` functions they name: autoY 'n' = manual Y
+// range, square 'y' = equal scales (automatic range only), colour 'n' = monochrome, grid 'h',
+// 'v' or 'b' = grid lines across, along or both.
+Plot preparePlot(int autoYKey, int squareKey, int colourKey, int gridKey, int n);
+
+// The mode a plot is drawn in: graphon, or when that is 0 the low resolution mode unless it
+// is only 320 pixels wide (given its resolution), then the high one.
+int plotMode(Resolution lowResolution);
+
+// Keeps the size of the plot; false when it is too small to sample or names no function.
+bool setPlotSize(Plot& p, Resolution r);
+
+// Samples every plotted function at every pixel column of the X range of graphSettings,
+// keeping the least and greatest drawable value; stops early when the turn's work stops.
+void samplePlot(Plot& p);
+
+// The Y ends of the picture from the answers and the samples.
+void chooseYRange(Plot& p);
+
+// The picture of the samples: world window, background, axes with ticks or grid, curves,
+// corner labels and the legend (on surfaces that have room for one).
+void drawPicture(const Plot& p, GraphSurface& s);
+
+// Writes the picture of the last pass as qvn.png, qvn.svg and qvn.pdf (see reportPictureFiles).
+void writePlotFiles(const Plot& p);
 
 // The spacing of ticks or grid lines over a range `width` wide: 0.2, 0.25, 0.5 or 1 times
 // the power of ten at or below the width; 0 when the width is not a positive finite number.
 double tickStep(double width);
 
-// The same picture without a screen: samples once at the width of the plot's mode and writes
+// The picture without a screen: samples once at the width of the plot's mode and writes
 // qvn.png, qvn.svg and qvn.pdf in the working folder; reportPictureFiles tells the outcome.
 void plotGraphToFiles(int autoYKey, int squareKey, int colourKey, int gridKey, int n);

@@ -1,7 +1,5 @@
 // A graphics surface for tests: every call is recorded with its arguments, the pixels are kept.
 #pragma once
-#include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +16,7 @@ enum class SurfaceOp {
   PlotPoint,
   LineTo,
   DrawLine,
-  ReadKey,
+  ReadKey,  // a key wait, recorded by a screen with a keyboard built on this surface
 };
 
 // One call: its numeric arguments in the order of the operation (mode, colours and keys
@@ -31,17 +29,13 @@ struct SurfaceCall {
   std::string text;
 };
 
+// One record of a call.
+SurfaceCall recordedCall(SurfaceOp op, std::vector<double> args, int colour = -1, int dash = SolidLine,
+                         const char* text = "");
+
 class RecordingSurface : public PixelCanvas {
  public:
   std::vector<SurfaceCall> calls;
-  // Keys the key waits hand out, oldest first; once empty they answer Enter.
-  std::deque<int> keys;
-  // Keys typed before a wait began: a key wait takes them before `keys`, and
-  // discardTypedKeys throws them away.
-  std::deque<int> typedAhead;
-  int dryReads = 0;
-  // Called at each key wait before the key is taken, to look at the picture as it stands.
-  std::function<void()> onKey;
 
   void setVideoMode(int mode) override;
   Resolution queryResolution() override;
@@ -53,8 +47,6 @@ class RecordingSurface : public PixelCanvas {
   void plotPoint(double x, double y, int colour) override;
   void lineTo(double x, double y, int colour, int dash = SolidLine) override;
   void drawLine(double x1, double y1, double x2, double y2, int colour, int dash = SolidLine) override;
-  int readKey() override;
-  void discardTypedKeys() override { typedAhead.clear(); }
 
   // The recorded calls of one kind, in order.
   std::vector<SurfaceCall> callsOf(SurfaceOp op) const;

@@ -1,4 +1,4 @@
-// The graphics surface the plotting stage draws on: a terminal, a test recording or an image.
+// The graphics surface a picture is drawn on: a terminal, a test recording or an image.
 #pragma once
 #include <cstdint>
 
@@ -11,6 +11,14 @@ struct Resolution {
 // A dash pattern: a 16-bit mask repeated along a line, one bit per pixel (a set bit draws),
 // starting from the high bit. SolidLine stands for "no pattern given".
 inline constexpr int SolidLine = -1;
+
+// One line of a picture's legend: the function's number and name, and how its curve is drawn.
+struct LegendEntry {
+  int number = 0;
+  const char* name = "";
+  int colour = 15;
+  int dash = SolidLine;
+};
 
 // Video mode numbers the surfaces know (the plotting stage falls back from 4 to 3329):
 //   4, 13, 19  320 x 200        6, 14, 3329  640 x 200
@@ -42,14 +50,10 @@ class GraphSurface {
   virtual void lineTo(double x, double y, int colour, int dash = SolidLine) = 0;
   // Line between two points; its pattern starts afresh.
   virtual void drawLine(double x1, double y1, double x2, double y2, int colour, int dash = SolidLine) = 0;
-  // Not a drawing operation: waits for a key on the graphics screen (program key codes).
-  virtual int readKey() = 0;
-  // Throws away keys typed but not read yet, so that the next wait takes only a key pressed
-  // after it began.
-  virtual void discardTypedKeys() {}
+  // The list of the plotted functions, for surfaces with room for it beside the curves; a
+  // screen without that room draws nothing.
+  virtual void drawLegend(const LegendEntry* entries, int count) {
+    (void)entries;
+    (void)count;
+  }
 };
-
-// The surface the graph command draws on; the terminal program sets its own, and until one
-// is set a recording surface (whose key waits answer Enter) stands in.
-GraphSurface& graphSurface();
-void setGraphSurface(GraphSurface* surface);

@@ -10,7 +10,6 @@
 
 #include "files/rawfile.h"
 #include "files/report.h"
-#include "graph/key_codes.h"
 #include "graph/picture_files.h"
 #include "graph/plot.h"
 #include "graph/setup_questions.h"
@@ -77,7 +76,7 @@ class ScriptAnswers : public DialogAnswers {
   }
   int answerKey(int, int, const char*) override {
     char line[MaxLineLen + 1];
-    if (!input || !readLine(input, line, MaxLineLen) || line[0] == '\0') return KeyEnter;
+    if (!input || !readLine(input, line, MaxLineLen) || line[0] == '\0') return '\r';
     return static_cast<unsigned char>(line[0]);
   }
   bool askAgain() override { return false; }

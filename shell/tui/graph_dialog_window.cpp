@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "graph/key_codes.h"
-#include "graph/plot.h"
 #include "graph/setup_questions.h"
+#include "shell/tui/key_codes.h"
 #include "shell/tui/panes.h"
+#include "shell/tui/plot_loop.h"
 #include "shell/tui/screen_layers.h"
 #include "store/state.h"
 

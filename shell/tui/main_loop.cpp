@@ -16,7 +16,6 @@
 #include "files/setupfile.h"
 #include "graph/picture_files.h"
 #include "shell/tui/graph_dialog_window.h"
-#include "graph/surface.h"
 #include "shell/tui/terminal_surface.h"
 #include "shell/common/commands.h"
 #include "shell/common/turn.h"
@@ -119,7 +118,7 @@ bool quitFromSizeNotice() {
     setMessageSink(previous);
     if (!programEnding) return false;
   }
-  setGraphSurface(nullptr);
+  setGraphScreen(nullptr, nullptr);
   endCursesScreen();
   std::exit(0);
 }
@@ -235,7 +234,7 @@ int runQvn(int argc, char** argv) {
   setScreen(terminal);
   // A save beyond the file-size limit then fails with its message instead of killing the run.
   ignoreFileSizeSignal();
-  setGraphSurface(terminalGraphSurface());
+  useTerminalGraphScreen();
   setUpScreen();
   installTerminalHooks();
   loadStartFiles(argument);
@@ -251,7 +250,7 @@ int runQvn(int argc, char** argv) {
     runTurn(buffer);
     if (int sig = pendingEndSignal()) rescueAndExit(sig);
   }
-  setGraphSurface(nullptr);
+  setGraphScreen(nullptr, nullptr);
   endCursesScreen();
   return 0;
 }

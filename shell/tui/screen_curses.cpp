@@ -2,7 +2,6 @@
 #include "shell/tui/screen_curses.h"
 
 #include <curses.h>
-#include <langinfo.h>
 #include <term.h>
 #include <time.h>
 
@@ -10,12 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "shell/tui/colours.h"
 #include "shell/tui/grid_screen.h"
 #include "shell/tui/key_codes.h"
 #include "shell/tui/pc_charset.h"
+#include "shell/tui/screen_looks.h"
 #include "shell/tui/terminal_signals.h"
 
 static_assert(COLOR_BLACK == TermBlack && COLOR_RED == TermRed && COLOR_GREEN == TermGreen &&
@@ -174,10 +173,8 @@ class CursesScreen : public GridScreen {
   void forget();
 
  private:
-  struct Look {
+  struct Look : CursesLook {
     bool ready = false;
-    attr_t attrs = A_NORMAL;
-    short pair = 0;
   };
   void present();
   void putCell(int row, int col, const Cell& cell);
@@ -187,10 +184,6 @@ class CursesScreen : public GridScreen {
   void syncSize();
 
   SCREEN* term_ = nullptr;
-  bool utf8_ = false;
-  int colours_ = 0;
-  short nextPair_ = 1;
-  short pairOf_[256] = {};
   Look looks_[256];
   std::vector<Cell> shown_;
   bool shownValid_ = false;
@@ -198,8 +191,6 @@ class CursesScreen : public GridScreen {
 };
 
 bool CursesScreen::start(const char** error, std::FILE* out, std::FILE* in) {
-  const char* codeset = nl_langinfo(CODESET);
-  utf8_ = codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
   term_ = newterm(nullptr, out, in);
   if (!term_) {
     *error = "cannot use this terminal (is TERM set?)";
@@ -215,7 +206,8 @@ bool CursesScreen::start(const char** error, std::FILE* out, std::FILE* in) {
   meta(stdscr, TRUE);
   set_escdelay(25);
   defineAlternateKeys();
-  if (has_colors() && start_color() == OK) colours_ = COLORS >= 16 ? 16 : (COLORS >= 8 ? 8 : 0);
+  startScreenLooks(has_colors() && start_color() == OK);
+  for (Look& l : looks_) l = Look{};
   char reset[256] = "";
   for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) appendCapability(reset, sizeof reset, cap);
   rememberResetText(reset);
@@ -236,17 +228,7 @@ void CursesScreen::stop() {
 const CursesScreen::Look& CursesScreen::lookFor(unsigned char attr) {
   Look& look = looks_[attr];
   if (look.ready) return look;
-  TermStyle style = styleForAttribute(attr, colours_);
-  look.attrs = (style.bold ? A_BOLD : A_NORMAL) | (style.reverse ? A_REVERSE : A_NORMAL);
-  if (style.useColour) {
-    // One pair per foreground/background combination, made the first time it is drawn.
-    int key = style.fg * 16 + style.bg;
-    if (pairOf_[key] == 0 && nextPair_ < COLOR_PAIRS && nextPair_ < 32767) {
-      init_pair(nextPair_, static_cast<short>(style.fg), static_cast<short>(style.bg));
-      pairOf_[key] = nextPair_++;
-    }
-    look.pair = pairOf_[key];
-  }
+  static_cast<CursesLook&>(look) = screenLookFor(attr);
   look.ready = true;
   return look;
 }
@@ -256,7 +238,7 @@ void CursesScreen::putCell(int row, int col, const Cell& cell) {
   attr_t attrs = look.attrs;
   wchar_t text[2] = {L' ', L'\0'};
   chtype acs;
-  if (utf8_) {
+  if (screenIsUtf8()) {
     text[0] = static_cast<wchar_t>(pcToUnicode(cell.ch));
   } else if (cell.ch >= 32 && cell.ch < 127) {
     text[0] = cell.ch;
@@ -412,9 +394,6 @@ bool CursesScreen::takeStopKey() {
 
 void CursesScreen::forget() {
   shownValid_ = false;
-  nextPair_ = 1;
-  for (short& p : pairOf_) p = 0;
-  for (Look& l : looks_) l = Look{};
   clearok(curscr, TRUE);
 }
 

@@ -9,8 +9,8 @@ class Screen;
 Screen* startCursesScreen(const char** error);
 // The same on another terminal (the benchmark draws on a pseudo-terminal of its own).
 Screen* startCursesScreenOn(std::FILE* out, std::FILE* in, const char** error);
-// Makes the next refresh send every cell and define its colours afresh: another part of
-// the program (the graph) has drawn on the terminal.
+// Makes the next refresh send every cell again: another part of the program (the graph) has
+// drawn on the terminal.
 void forgetShownScreen();
 // Erases the terminal, ends curses and frees the backend; nothing when it is not running.
 void endCursesScreen();

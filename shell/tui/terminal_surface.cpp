@@ -2,17 +2,15 @@
 #include "shell/tui/terminal_surface.h"
 
 #include <curses.h>
-#include <langinfo.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "graph/pixel_canvas.h"
-#include "shell/tui/colours.h"
 #include "shell/tui/key_codes.h"
 #include "shell/tui/pc_charset.h"
 #include "shell/tui/screen_curses.h"
+#include "shell/tui/screen_looks.h"
 
 namespace {
 // The picture covers the program's 80 x 25 screen, whatever the terminal's size beyond it.
@@ -30,7 +28,7 @@ struct CellLook {
   bool covered = false;    // under the box of a text character
 };
 
-class TerminalSurface : public PixelCanvas {
+class TerminalSurface : public PixelCanvas, public GraphKeys {
  public:
   void setVideoMode(int mode) override;
   int readKey() override;
@@ -42,14 +40,10 @@ class TerminalSurface : public PixelCanvas {
 
  private:
   void present();
-  short pairFor(int fg, int bg);
   void putCell(int row, int col, wchar_t ch, int fg, int bg);
 
   bool active_ = false;
   bool utf8_ = false;
-  int colours_ = 0;
-  short nextPair_ = 1;
-  short pairOf_[256] = {};
   std::vector<CellLook> cells_;
 };
 
@@ -58,12 +52,7 @@ class TerminalSurface : public PixelCanvas {
 void TerminalSurface::setVideoMode(int mode) {
   PixelCanvas::setVideoMode(mode);
   if (graphics()) {
-    const char* codeset = nl_langinfo(CODESET);
-    utf8_ = codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
-    colours_ = has_colors() ? (COLORS >= 16 ? 16 : (COLORS >= 8 ? 8 : 0)) : 0;
-    // Colour pairs are the text screen's until now; this picture defines its own.
-    std::fill(std::begin(pairOf_), std::end(pairOf_), 0);
-    nextPair_ = 1;
+    utf8_ = screenIsUtf8();
     active_ = true;
     werase(stdscr);
     return;
@@ -76,25 +65,12 @@ void TerminalSurface::setVideoMode(int mode) {
   }
 }
 
-// The curses colour pair of PC colours fg on bg, defined the first time it is needed.
-short TerminalSurface::pairFor(int fg, int bg) {
-  int key = (fg & 15) * 16 + (bg & 15);
-  if (pairOf_[key] == 0 && nextPair_ < COLOR_PAIRS && nextPair_ < 32767) {
-    TermStyle style = styleForAttribute((fg & 15) + 16 * (bg & 15), colours_);
-    init_pair(nextPair_, static_cast<short>(style.fg), static_cast<short>(style.bg));
-    pairOf_[key] = nextPair_++;
-  }
-  return pairOf_[key];
-}
-
 // Writes one character in PC colours fg on bg.
 void TerminalSurface::putCell(int row, int col, wchar_t ch, int fg, int bg) {
-  TermStyle style = styleForAttribute((fg & 15) + 16 * (bg & 15), colours_);
-  attr_t attrs = (style.bold ? A_BOLD : A_NORMAL) | (style.reverse ? A_REVERSE : A_NORMAL);
-  short pair = style.useColour ? pairFor(fg, bg) : 0;
+  CursesLook look = screenLookFor((fg & 15) + 16 * (bg & 15));
   wchar_t text[2] = {ch, L'\0'};
   cchar_t cc;
-  setcchar(&cc, text, attrs, pair, nullptr);
+  setcchar(&cc, text, look.attrs, look.pair, nullptr);
   mvwadd_wch(stdscr, row, col, &cc);
 }
 
@@ -185,4 +161,4 @@ int TerminalSurface::readKey() {
 TerminalSurface terminal;
 }  // namespace
 
-GraphSurface* terminalGraphSurface() { return &terminal; }
+void useTerminalGraphScreen() { setGraphScreen(&terminal, &terminal); }

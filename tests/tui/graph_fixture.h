@@ -5,15 +5,15 @@
 
 #include "graph/graph_settings.h"
 #include "graph/plot.h"
-#include "graph/recording_surface.h"
-#include "graph/surface.h"
+#include "shell/tui/plot_loop.h"
+#include "shell/tui/recording_screen.h"
 #include "tui_fixture.h"
 
 class GraphTest : public TuiTest {
  protected:
   void SetUp() override {
     TuiTest::SetUp();
-    setGraphSurface(&surface);
+    setGraphScreen(&surface, &surface);
   }
   // Types "graph" and then `answers` (a '\r' ends a line answer) in one turn of the main loop.
   void graph(const char* answers) {
@@ -43,5 +43,5 @@ class GraphTest : public TuiTest {
     graphSettings.functions[3] = static_cast<int16_t>(d);
   }
 
-  RecordingSurface surface;
+  RecordingScreen surface;
 };
