@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "eval/evaluator.h"
 #include "eval/work_budget.h"
@@ -11,12 +12,18 @@
 #include "store/tables.h"
 
 namespace {
-// Evaluates formula `slot` in workTokens with its number shown beside any message.
+// Evaluates formula `slot` in workTokens with its number shown beside any message. A formula
+// whose value comes out not a number has no value to show or give its variable: it fails as
+// any failed step does, while inside the expression such a value still follows the IEEE rules.
 int16_t evaluateFormula(int slot) {
   const Formula& f = FormulaTable[slot];
   std::copy(f.tokens.get(), f.tokens.get() + f.tokenCount, workTokens.begin());
   shellState.currentFormula = static_cast<int16_t>(slot);
-  return evaluateExpression(workTokens.data(), f.tokenCount);
+  if (!evaluateExpression(workTokens.data(), f.tokenCount)) return 0;
+  if (!std::isnan(lastResult)) return 1;
+  workTokens[0] = Token{};
+  workTokens[0].kind = TokenError;
+  return 0;
 }
 
 // What the last evaluation of a slot left, kept so that its result text is made once, after

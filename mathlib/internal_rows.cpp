@@ -11,6 +11,38 @@
 
 namespace {
 constexpr double PiForAngles = 3.14159265358979323846;
+
+// Below this the sum in the inverse hyperbolic sine cancels away more than half of its digits
+// (the error grows as x squared), and at about -1e8 all of them.
+constexpr double AsinhCancels = -16384.0;
+
+// The inverse hyperbolic sine by its logarithm formula, which the results of earlier versions
+// follow to the last bit; where that formula is plainly wrong for a finite answer (x squared
+// overflows, or the sum cancels for a large negative x) the accurate value is given instead.
+double inverseSinh(double x) {
+  double square = x * x;
+  if (std::isfinite(x) && (std::isinf(square) || x < AsinhCancels)) return std::asinh(x);
+  return std::log(std::sqrt(square + 1) + x);
+}
+
+// The inverse hyperbolic cosine the same way: only where x squared overflows is it not the formula.
+double inverseCosh(double x) {
+  double square = x * x;
+  if (std::isfinite(x) && std::isinf(square) && x > 0) return std::acosh(x);
+  return std::log(std::sqrt(square - 1) + x);
+}
+
+// Angle conversions whose product would overflow although the converted angle does not.
+double toDegrees(double x) {
+  double product = 180 * x;
+  if (std::isinf(product) && std::isfinite(x)) return x / PiForAngles * 180;
+  return product / PiForAngles;
+}
+double toRadians(double x) {
+  double product = PiForAngles * x;
+  if (std::isinf(product) && std::isfinite(x)) return x / 180 * PiForAngles;
+  return product / 180;
+}
 }  // namespace
 
 double computeInternalFunction(int number, const double* a) {
@@ -28,12 +60,12 @@ double computeInternalFunction(int number, const double* a) {
     case InternalAcos: return std::acos(x);
     case InternalTan: return std::tan(x);
     case InternalAtan: return std::atan(x);
-    case InternalRad: return (PiForAngles * x) / 180;
-    case InternalDeg: return (180 * x) / PiForAngles;
+    case InternalRad: return toRadians(x);
+    case InternalDeg: return toDegrees(x);
     case InternalSinh: return std::sinh(x);
-    case InternalAsinh: return std::log(std::sqrt(x * x + 1) + x);
+    case InternalAsinh: return inverseSinh(x);
     case InternalCosh: return std::cosh(x);
-    case InternalAcosh: return std::log(std::sqrt(x * x - 1) + x);
+    case InternalAcosh: return inverseCosh(x);
     case InternalTanh: return std::tanh(x);
     case InternalAtanh: return std::log((1 + x) / (1 - x)) / 2;
     case InternalSqrt: return std::sqrt(x);

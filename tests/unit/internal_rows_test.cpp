@@ -1,6 +1,8 @@
 // The elementary built-in function rows, entered as a user would and read back.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "eval/evaluator.h"
 #include "mathlib/internal_rows.h"
@@ -70,13 +72,57 @@ TEST_F(InternalRowsTest, RowsComputeTheDocumentedValues) {
 
 TEST_F(InternalRowsTest, DomainErrorsGiveErrorResults) {
   for (const char* line : {"log(0)", "ln(-1)", "sqrt(-1)", "asin(2)", "acos(-1.5)", "acosh(0.5)", "atanh(-1)",
-                           "atanh(2)", "pmt(1000, 0, 0)", "norm(1, 0, 0)", "asinh(-1e9)", "exp(1000)",
+                           "atanh(2)", "pmt(1000, 0, 0)", "norm(1, 0, 0)", "exp(1000)",
                            "int(40000)", "fact(-40000)", "gamma(0)", "inorm(0, 0, 1)", "inorm(1, 0, 1)"}) {
     double v;
     EXPECT_FALSE(value(line, v)) << line;
     EXPECT_NE(std::string(FormulaTable[0].resultText.get()).find("!Error!"), std::string::npos) << line;
   }
   EXPECT_TRUE(shownMessages.empty());
+}
+
+// Where the logarithm and product formulas break down (a square or product overflows, a sum
+// cancels) while the answer is an ordinary number, that number is given.
+TEST_F(InternalRowsTest, FormulasThatBreakDownGiveTheTrueValue) {
+  const struct {
+    const char* line;
+    double expected;
+  } cases[] = {
+      {"asinh(-1e8)", -19.1138279245123108}, {"asinh(-1e200)", -461.210165779369082},
+      {"asinh(-20000)", -10.5966347337210734}, {"asinh(1e155)", 357.593836594637026},
+      {"asinh(-1e155)", -357.593836594637026}, {"acosh(1e155)", 357.593836594637026},
+      {"acosh(1e308)", 709.889355822726016},   {"deg(1e306)", 5.72957795130823209e307},
+      {"rad(1e308)", 1.74532925199432958e306}, {"rad(-1.7e308)", -2.96705972839036028e306},
+  };
+  for (const auto& c : cases) {
+    double v;
+    ASSERT_TRUE(value(c.line, v)) << c.line;
+    EXPECT_NEAR(v, c.expected, std::fabs(c.expected) * 4e-16) << c.line;
+  }
+  EXPECT_TRUE(shownMessages.empty());
+}
+
+// Everywhere else the results are those of the formulas themselves, to the last bit, so that
+// worksheets made before give the same figures.
+TEST_F(InternalRowsTest, OrdinaryArgumentsKeepTheFormulaBitForBit) {
+  const double pi = 3.14159265358979323846;
+  for (double x : {-16000.0, -300.5, -1.0, -1e-9, 0.25, 3.0, 1e10, 1e150}) {
+    char line[64];
+    double v;
+    std::snprintf(line, sizeof line, "asinh(%.17g)", x);
+    ASSERT_TRUE(value(line, v)) << line;
+    EXPECT_EQ(v, std::log(std::sqrt(x * x + 1) + x)) << line;
+    std::snprintf(line, sizeof line, "deg(%.17g)", x);
+    ASSERT_TRUE(value(line, v)) << line;
+    EXPECT_EQ(v, (180 * x) / pi) << line;
+    std::snprintf(line, sizeof line, "rad(%.17g)", x);
+    ASSERT_TRUE(value(line, v)) << line;
+    EXPECT_EQ(v, (pi * x) / 180) << line;
+    if (x < 1) continue;
+    std::snprintf(line, sizeof line, "acosh(%.17g)", x);
+    ASSERT_TRUE(value(line, v)) << line;
+    EXPECT_EQ(v, std::log(std::sqrt(x * x - 1) + x)) << line;
+  }
 }
 
 TEST_F(InternalRowsTest, TableRowsKeepTheirNumbersAndHints) {

@@ -62,6 +62,24 @@ TEST_F(RecalcTest, ALineWithAnErrorTokenStaysWithItsText) {
   EXPECT_FALSE(isKnown("z"));
 }
 
+// A line whose value comes out not a number fails like an error, wherever it stands in the
+// worksheet; inside an expression such a value still compares and combines by the IEEE rules.
+TEST_F(RecalcTest, ALineWhoseValueIsNotANumberFailsLikeAnError) {
+  enter({"a = 1e-308", "n = pmt(1e-308, 1e-308, 1e308)", "d = pmt(a, a, 1e308)", "pmt(a, a, 1e308)",
+         "e = atanh(1e308*10)", "m = n+1"});
+  ASSERT_EQ(lastFormula, 4);
+  EXPECT_EQ(resultOf(0), "n=!Error!");
+  EXPECT_EQ(resultOf(1), "d=!Error!");
+  EXPECT_EQ(resultOf(2), "!Error!");
+  for (const char* name : {"n", "d", "e", "m"}) EXPECT_FALSE(isKnown(name)) << name;
+  settings.decimals = 0;
+  enter({"q = pmt(a, a, 1e308) == 0", "r = pmt(a, a, 1e308) != 0", "f(x) = pmt(x, x, 1e308)", "s = f(a) < 1"});
+  EXPECT_EQ(valueOf("q"), 0);
+  EXPECT_EQ(valueOf("r"), 1);
+  EXPECT_EQ(valueOf("s"), 0);
+  EXPECT_TRUE(shownMessages.empty());
+}
+
 TEST_F(RecalcTest, AnEarlyStopDuringRecalculationShowsAnErrorResult) {
   enter({"a = 1", "y = sin(a,a)"});
   ASSERT_EQ(shownMessages.size(), 1u);
