@@ -2,6 +2,8 @@
 #include "shell/tui/screen_curses.h"
 
 #include <curses.h>
+#include <poll.h>
+#include <signal.h>
 #include <term.h>
 #include <time.h>
 
@@ -28,6 +30,24 @@ constexpr int KeyPollMs = 100;    // the longest a key read blocks before it loo
 constexpr int CtrlC = 3;
 
 TerminalEvents events;
+int inputFd = -1;  // the terminal the keys come from
+
+// Whether the terminal has gone away: hung up, or its descriptor no longer usable. A
+// terminal that is not the process's controlling one, or a SIGHUP that is blocked, brings
+// no signal, and every read then fails at once; this is the only sign left.
+bool terminalGone() {
+  if (inputFd < 0) return false;
+  pollfd p{};
+  p.fd = inputFd;
+  p.events = POLLIN;
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// Hands on an ending signal that came, or a terminal that went away as the hang-up it is.
+void handOnEnd(int sig) {
+  if (events.endSignal) events.endSignal(sig);
+  std::exit(128 + sig);  // nobody to hand it to: the exit hook still restores what it can
+}
 
 // Milliseconds on a clock that never goes back.
 long long monotonicMs() {
@@ -41,9 +61,7 @@ long long monotonicMs() {
 int readTerminal(wint_t* ch, int timeoutMs) {
   long long deadline = timeoutMs >= 0 ? monotonicMs() + timeoutMs : 0;
   for (;;) {
-    if (int sig = pendingEndSignal()) {
-      if (events.endSignal) events.endSignal(sig);
-    }
+    if (int sig = pendingEndSignal()) handOnEnd(sig);
     int wait = KeyPollMs;
     if (timeoutMs >= 0) {
       long long left = deadline - monotonicMs();
@@ -53,6 +71,7 @@ int readTerminal(wint_t* ch, int timeoutMs) {
     wtimeout(stdscr, wait);
     int rc = wget_wch(stdscr, ch);
     if (rc != ERR) return rc;
+    if (terminalGone()) handOnEnd(SIGHUP);
   }
 }
 
@@ -256,9 +275,7 @@ void CursesScreen::putCell(int row, int col, const Cell& cell) {
 // The timed waits (a demonstration's pacing) bring the terminal up to date here; an ending
 // signal that came meanwhile is handed on as in a key wait.
 void CursesScreen::update() {
-  if (int sig = pendingEndSignal()) {
-    if (events.endSignal) events.endSignal(sig);
-  }
+  if (int sig = pendingEndSignal()) handOnEnd(sig);
   present();
 }
 
@@ -415,6 +432,7 @@ Screen* startCursesScreenOn(std::FILE* out, std::FILE* in, const char** error) {
   static bool exitHook = false;
   if (!exitHook) exitHook = std::atexit(endCursesScreen) == 0;
   rememberTerminalModes(fileno(in));
+  inputFd = fileno(in);
   auto* s = new CursesScreen;
   if (!s->start(error, out, in)) {
     delete s;

@@ -59,7 +59,18 @@ void rememberResetText(const char* resetText) {
 void installSignalHandlers() {
   // No SA_RESTART: a key read that a signal cuts short returns, and the wait looks at the flag.
   for (int sig : {SIGHUP, SIGTERM, SIGINT}) handle(sig, onEnd, 0);
-  for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) handle(sig, onCrash, 0);
+  // A stack overflow leaves no stack for the handler: it runs on a stack of its own.
+  static char crashStack[64 * 1024];
+  stack_t alternate{};
+  alternate.ss_sp = crashStack;
+  alternate.ss_size = sizeof crashStack;
+  bool haveStack = sigaltstack(&alternate, nullptr) == 0;
+  for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) handle(sig, onCrash, haveStack ? SA_ONSTACK : 0);
+  // A mask inherited from the parent must not hold them back: the program relies on them.
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) sigaddset(&ending, sig);
+  sigprocmask(SIG_UNBLOCK, &ending, nullptr);
 }
 
 int pendingEndSignal() { return endSignal; }

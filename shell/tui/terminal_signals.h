@@ -8,7 +8,9 @@ void rememberTerminalModes(int fd);
 void rememberResetText(const char* text);
 // Installs the handlers. SIGHUP, SIGTERM and SIGINT only note the signal: the key wait sees
 // it and ends the run in an orderly way. SIGSEGV, SIGBUS, SIGABRT and SIGFPE put the
-// terminal back and are raised again, so that the process still ends by them (core dump included).
+// terminal back and are raised again, so that the process still ends by them (core dump
+// included), on a stack of their own so that a stack overflow can be handled too. All of them
+// are unblocked, whatever mask the program was started with.
 void installSignalHandlers();
 // The ending signal that came and is not handled yet, or 0.
 int pendingEndSignal();

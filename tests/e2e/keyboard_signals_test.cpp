@@ -2,7 +2,9 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/sized_session.h"
 
@@ -113,6 +115,31 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
                                            EndingSignal{SIGINT, "SIGINT"}),
                          [](const ::testing::TestParamInfo<EndingSignal>& info) { return info.param.name; });
 
+// A terminal that goes away without a SIGHUP reaching the program (it is not the controlling
+// terminal, or the signal was blocked when the program started) ends the run as a hang-up does:
+// the worksheet rescued and status 129, instead of a key wait that spins on failed reads.
+TEST_F(KeyboardSignalsTest, ATerminalThatGoesAwayQuietlyEndsTheRunAsAHangUp) {
+  struct Way {
+    const char* name;
+    bool controlling;
+    std::vector<int> blocked;
+  };
+  const Way ways[] = {{"not the controlling terminal", false, {}},
+                      {"ending signals blocked at start", true, {SIGHUP, SIGTERM, SIGINT}}};
+  const std::string expected = savedBytesOf({"x=1", "y=x+1"});
+  for (const Way& way : ways) {
+    std::remove(dir.file("qvn.dat.rescue").c_str());
+    childSetup.controllingTerminal = way.controlling;
+    childSetup.blockedSignals = way.blocked;
+    Terminal& t = startAt(80, 25);
+    enter("x=1");
+    enterAndExpectBottom("y=x+1", " 1► y=x+1 --> y=2.00000000000000");
+    t.hangUp();
+    EXPECT_EQ(t.waitForExit(5000), 128 + SIGHUP) << way.name;
+    EXPECT_EQ(dir.read("qvn.dat.rescue"), expected) << way.name;
+  }
+}
+
 TEST_F(KeyboardSignalsTest, UnchangedWorksheetWritesNoRescueFile) {
   runBatchHere({"x=1", "save qvn.dat"});
   Terminal& t = startAt(80, 25, {});
@@ -150,6 +177,20 @@ TEST_F(KeyboardSignalsTest, CrashSignalsRestoreTheTerminalAndAreRaisedAgain) {
     expectTerminalRestored();
     EXPECT_FALSE(dir.exists("qvn.dat.rescue"));
   }
+}
+
+// A stack overflow (deeply nested custom functions under a small stack limit) is a crash like
+// any other: the handler, on a stack of its own, still gives the terminal back.
+TEST_F(KeyboardSignalsTest, StackOverflowStillRestoresTheTerminal) {
+  std::vector<std::string> chain = {"f1(x)=x+1"};
+  for (int i = 2; i <= 99; ++i) chain.push_back("f" + std::to_string(i) + "(x)=f" + std::to_string(i - 1) + "(x)+1");
+  chain.push_back("save qvn.dat");
+  runBatchHere(chain);
+  childSetup.stackLimit = 256 * 1024;
+  Terminal& t = startAt(80, 25, {});
+  enter("y=f99(1)");
+  ASSERT_EQ(t.waitForExit(10000), 128 + SIGSEGV) << t.dump();
+  expectTerminalRestored();
 }
 
 }  // namespace

@@ -91,6 +91,9 @@ Terminal& QvnScreenTest::launch(std::vector<std::string> args, int cols, int row
   l.cols = cols;
   l.rows = rows;
   l.term = termType;
+  l.controllingTerminal = childSetup.controllingTerminal;
+  l.blockedSignals = childSetup.blockedSignals;
+  l.stackLimit = childSetup.stackLimit;
   term = std::make_unique<Terminal>(l);
   return *term;
 }

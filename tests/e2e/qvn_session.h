@@ -65,6 +65,9 @@ class QvnScreenTest : public ::testing::Test {
 
   Workdir dir;
   std::unique_ptr<Terminal> term;
+  // How the next launch starts the program besides its arguments, size and terminal type:
+  // its controlling terminal, blocked signals and stack limit.
+  Launch childSetup;
 };
 
 }  // namespace e2e

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -146,6 +147,24 @@ void Terminal::start(const Launch& launch) {
   pid_ = forkpty(&master_, nullptr, nullptr, &ws);
   if (pid_ == 0) {
     if (!launch.workdir.empty() && chdir(launch.workdir.c_str()) != 0) _exit(126);
+    if (!launch.controllingTerminal) {
+      // Giving up the controlling terminal hangs up the session's foreground group: this process.
+      signal(SIGHUP, SIG_IGN);
+      if (ioctl(STDIN_FILENO, TIOCNOTTY) != 0) _exit(126);
+      signal(SIGHUP, SIG_DFL);
+    }
+    if (!launch.blockedSignals.empty()) {
+      sigset_t blocked;
+      sigemptyset(&blocked);
+      for (int sig : launch.blockedSignals) sigaddset(&blocked, sig);
+      sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    }
+    if (launch.stackLimit > 0) {
+      struct rlimit limit {};
+      getrlimit(RLIMIT_STACK, &limit);
+      limit.rlim_cur = static_cast<rlim_t>(launch.stackLimit);
+      if (setrlimit(RLIMIT_STACK, &limit) != 0) _exit(126);
+    }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -334,6 +353,12 @@ unsigned Terminal::localModes() const {
   termios modes{};
   if (master_ < 0 || tcgetattr(master_, &modes) != 0) return 0;
   return static_cast<unsigned>(modes.c_lflag);
+}
+
+void Terminal::hangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+  outputEnded_ = true;
 }
 
 std::optional<int> Terminal::waitForExit(int timeoutMs) {

@@ -41,6 +41,13 @@ struct Launch {
   int cols = 80;
   int rows = 25;
   std::string term = "xterm-256color";
+  // False: the child keeps the pseudo-terminal as its input and output but not as its
+  // controlling terminal, so that no SIGHUP comes when it goes away.
+  bool controllingTerminal = true;
+  // Signals blocked in the mask the child starts with.
+  std::vector<int> blockedSignals;
+  // The child's stack limit in bytes; 0 leaves it as it is.
+  long stackLimit = 0;
 };
 
 class Terminal {
@@ -88,6 +95,8 @@ class Terminal {
   void sendSignal(int sig);
   // The local modes (termios c_lflag) the pseudo-terminal has now, as the child left them.
   unsigned localModes() const;
+  // Closes the terminal's side of the pseudo-terminal, as a terminal window that is shut.
+  void hangUp();
 
  private:
   void start(const Launch& launch);
