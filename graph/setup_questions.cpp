@@ -41,25 +41,27 @@ void takeFunctionList(const char* line) {
   for (int k = 0; k < 4; ++k) graphSettings.functions[k] = static_cast<int16_t>(k < got ? n[k] : 0);
 }
 
-// Checks the four entries; returns the number of good ones, or -1 after any message. Every
-// message ends the command, so each one keeps the typed text.
+// Checks the four entries and gives a message for each bad one; the list that names no
+// function at all gets message 14. Returns the number of good entries, or -1 after any
+// message. The messages change no input state: the caller decides what a refusal does.
 int checkFunctionList() {
-  bool refused = false;
+  bool refused = false, named = false;
   int good = 0;
   for (int16_t number : graphSettings.functions) {
     if (number == 0) continue;
+    named = true;
     if (number < 1 || number > MaxFunctions || FunctionTable[number - 1].name[0] == '\0') {
-      refuse(KeepText, Msg::GraphFunctionNotFound);
+      reportMessage(Msg::GraphFunctionNotFound);
       refused = true;
     } else if (FunctionTable[number - 1].paramCount != 1) {
-      refuse(KeepText, Msg::GraphTooManyParams, FunctionTable[number - 1].name.data());
+      reportMessage(Msg::GraphTooManyParams, FunctionTable[number - 1].name.data());
       refused = true;
     } else {
       ++good;
     }
   }
-  if (good == 0) {
-    refuse(KeepText, Msg::GraphNoFunctions);
+  if (!named) {
+    reportMessage(Msg::GraphNoFunctions);
     refused = true;
   }
   return refused ? -1 : good;
@@ -88,25 +90,24 @@ void rangePrompt(char* text, size_t size, const char* axis, double a, double b) 
 enum class RangeKind { X, Y };
 
 // Asks for a range at `row` into `a` and `b` until it passes its checks (or the front end
-// stops asking). Ends that are not finite are refused and put back.
-bool askRange(DialogAnswers& io, int row, RangeKind kind, double& a, double& b) {
+// stops asking). A refused answer is put back.
+DialogEnd askRange(DialogAnswers& io, int row, RangeKind kind, double& a, double& b) {
   char text[AnswerSize + 32];
   char answer[AnswerSize];
   const bool isX = kind == RangeKind::X;
   const char* axis = isX ? "X" : "Y";
   for (;;) {
     rangePrompt(text, sizeof text, axis, a, b);
-    io.answerLine(row, text, answer);
+    if (!io.answerLine(row, text, answer)) return DialogEnd::Left;
     double oldA = a, oldB = b;
     if (answer[0] != '\0') takeRange(answer, a, b);
     Msg refusal = Msg::Count;
-    if (!finiteRange(a, b)) {
-      a = oldA, b = oldB;
+    if (!finiteRange(a, b))
       refusal = Msg::GraphValuesNotFinite;
-    } else if (isX && a == b) {
+    else if (isX && a == b)
       refusal = Msg::GraphValuesEqual;
-    }
     if (refusal != Msg::Count) {
+      a = oldA, b = oldB;
       // Asked again, the answer still leads to a graph and the typed text goes as usual;
       // a front end that does not ask again ends the command here.
       if (io.askAgain()) {
@@ -114,38 +115,58 @@ bool askRange(DialogAnswers& io, int row, RangeKind kind, double& a, double& b) 
         continue;
       }
       refuse(KeepText, refusal);
-      return false;
+      return DialogEnd::Refused;
     }
     if (isX && b < a) {
       double t = a;
       a = b;
       b = t;
     }
-    return true;
+    return DialogEnd::Answered;
+  }
+}
+
+// Asks for the function list until it names only good functions (or the front end stops
+// asking); a refused list is put back.
+DialogEnd askFunctions(DialogAnswers& io, int& good) {
+  GraphSettings& g = graphSettings;
+  char text[AnswerSize + 32];
+  char answer[AnswerSize];
+  for (;;) {
+    std::snprintf(text, sizeof text, "Functions (4 max): [%d,%d,%d,%d]: ", g.functions[0], g.functions[1],
+                  g.functions[2], g.functions[3]);
+    if (!io.answerLine(2, text, answer)) return DialogEnd::Left;
+    int16_t old[4];
+    std::copy(std::begin(g.functions), std::end(g.functions), old);
+    if (answer[0] != '\0') takeFunctionList(answer);
+    good = checkFunctionList();
+    if (good > 0) return DialogEnd::Answered;
+    std::copy(std::begin(old), std::end(old), g.functions);
+    if (io.askAgain()) continue;
+    // Ending here, the command keeps its typed text like any refused line.
+    shellState.inputState = KeepText;
+    return DialogEnd::Refused;
   }
 }
 }  // namespace
 
-bool askGraphQuestions(DialogAnswers& io, GraphAnswers& out) {
+DialogEnd askGraphQuestions(DialogAnswers& io, GraphAnswers& out) {
   GraphSettings& g = graphSettings;
-  char text[AnswerSize + 32];
-  char answer[AnswerSize];
-
-  std::snprintf(text, sizeof text, "Functions (4 max): [%d,%d,%d,%d]: ", g.functions[0], g.functions[1], g.functions[2],
-                g.functions[3]);
-  io.answerLine(2, text, answer);
-  if (answer[0] != '\0') takeFunctionList(answer);
-  out.good = checkFunctionList();
-  if (out.good < 0 || !askRange(io, 3, RangeKind::X, g.xMin, g.xMax)) return false;
-
-  out.autoY = io.answerKey(4, 33, "Automatic Y range ([y] or n)?: ");
+  const GraphSettings before = g;
+  DialogEnd end = askFunctions(io, out.good);
+  if (end == DialogEnd::Answered) end = askRange(io, 3, RangeKind::X, g.xMin, g.xMax);
+  if (end == DialogEnd::Answered && !io.answerKey(4, 33, "Automatic Y range ([y] or n)?: ", out.autoY))
+    end = DialogEnd::Left;
   out.square = 0;
-  if (out.autoY == 'n') {
-    if (!askRange(io, 5, RangeKind::Y, g.yMin, g.yMax)) return false;
-  } else {
-    out.square = io.answerKey(5, 41, "Square X and Y intervals? (y or [n])?: ");
+  if (end == DialogEnd::Answered) {
+    if (out.autoY == 'n')
+      end = askRange(io, 5, RangeKind::Y, g.yMin, g.yMax);
+    else if (!io.answerKey(5, 41, "Square X and Y intervals? (y or [n])?: ", out.square))
+      end = DialogEnd::Left;
   }
-  out.colour = io.answerKey(6, 21, "Color ([y] or n)?: ");
-  out.grid = io.answerKey(7, 45, "Grid (<h>oriz, <v>ert, <b>oth or [n]one)?: ");
-  return true;
+  if (end == DialogEnd::Answered && !io.answerKey(6, 21, "Color ([y] or n)?: ", out.colour)) end = DialogEnd::Left;
+  if (end == DialogEnd::Answered && !io.answerKey(7, 45, "Grid (<h>oriz, <v>ert, <b>oth or [n]one)?: ", out.grid))
+    end = DialogEnd::Left;
+  if (end == DialogEnd::Left) g = before;
+  return end;
 }

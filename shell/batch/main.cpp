@@ -71,13 +71,14 @@ std::FILE* input = nullptr;
 // end of the script every answer is empty. A refused answer ends the command.
 class ScriptAnswers : public DialogAnswers {
  public:
-  void answerLine(int, const char*, char* out) override {
+  bool answerLine(int, const char*, char* out) override {
     if (!input || !readLine(input, out, AnswerSize - 1)) out[0] = '\0';
+    return true;
   }
-  int answerKey(int, int, const char*) override {
+  bool answerKey(int, int, const char*, int& key) override {
     char line[MaxLineLen + 1];
-    if (!input || !readLine(input, line, MaxLineLen) || line[0] == '\0') return '\r';
-    return static_cast<unsigned char>(line[0]);
+    key = !input || !readLine(input, line, MaxLineLen) || line[0] == '\0' ? '\r' : static_cast<unsigned char>(line[0]);
+    return true;
   }
   bool askAgain() override { return false; }
 };
@@ -86,7 +87,7 @@ class ScriptAnswers : public DialogAnswers {
 void runScriptGraph() {
   ScriptAnswers io;
   GraphAnswers a;
-  if (!askGraphQuestions(io, a)) return;
+  if (askGraphQuestions(io, a) != DialogEnd::Answered) return;
   plotGraphToFiles(a.autoY, a.square, a.colour, a.grid, a.good);
   reportPictureFiles();
 }

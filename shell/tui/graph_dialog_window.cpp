@@ -50,8 +50,8 @@ void showAnswer(int row, int col, const char* text, int length) {
 }
 
 // Reads a typed answer line at (row, col): Enter ends it, Backspace takes back a character,
-// Esc gives an empty answer. Keys come straight from the keyboard.
-void typeLine(int row, int col, char* out) {
+// Esc leaves the dialog (false). Keys come straight from the keyboard.
+bool typeLine(int row, int col, char* out) {
   int length = 0;
   out[0] = '\0';
   for (;;) {
@@ -59,8 +59,8 @@ void typeLine(int row, int col, char* out) {
     int key = screen().readKey(-1);
     if (key == KeyEnter) break;
     if (key == KeyEsc) {
-      length = 0;
-      break;
+      out[0] = '\0';
+      return false;
     }
     if (key == KeyBackspace) {
       if (length > 0) --length;
@@ -73,19 +73,18 @@ void typeLine(int row, int col, char* out) {
   }
   out[length] = '\0';
   showAnswer(row, col, out, length);
+  return true;
 }
 
 // An answer line after the prompt at (row, col): typed, or the next script line during a
-// demonstration (kept with its line end, which is not drawn).
-void readAnswerLine(int row, int col, char* out) {
-  if (!fromScript(true)) {
-    typeLine(row, col, out);
-    return;
-  }
+// demonstration (kept with its line end, which is not drawn). False when Esc leaves the dialog.
+bool readAnswerLine(int row, int col, char* out) {
+  if (!fromScript(true)) return typeLine(row, col, out);
   if (!scriptSource.nextLine(out, ScriptLineSize)) out[0] = '\0';
   out[ScriptLineSize - 1] = '\0';
   int shown = static_cast<int>(std::strcspn(out, "\r\n"));
   showAnswer(row, col, out, shown);
+  return true;
 }
 
 // A one-key answer at (row, col), echoed there: a key from the keyboard, or the next script
@@ -111,14 +110,16 @@ int readAnswerKey(int row, int col) {
 // The dialog's questions on its window: typed answers, or a demonstration's script.
 class WindowAnswers : public DialogAnswers {
  public:
-  void answerLine(int row, const char* prompt, char* out) override {
+  bool answerLine(int row, const char* prompt, char* out) override {
     // A long earlier answer leaves characters behind a shorter prompt; the row starts clean.
     showAnswer(row, 2, "", 0);
-    readAnswerLine(row, writePrompt(row, prompt), out);
+    return readAnswerLine(row, writePrompt(row, prompt), out);
   }
-  int answerKey(int row, int col, const char* prompt) override {
+  // Esc leaves the dialog; every other key is an answer.
+  bool answerKey(int row, int col, const char* prompt, int& key) override {
     writePrompt(row, prompt);
-    return readAnswerKey(row, col);
+    key = readAnswerKey(row, col);
+    return key != KeyEsc;
   }
   bool askAgain() override { return true; }
 
@@ -145,7 +146,8 @@ void runGraphDialog() {
 
   WindowAnswers io;
   GraphAnswers a;
-  if (!askGraphQuestions(io, a)) {
+  // Only Esc ends the questions early here (refused answers are asked for again).
+  if (askGraphQuestions(io, a) != DialogEnd::Answered) {
     popLayer();
     return;
   }

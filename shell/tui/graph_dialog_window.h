@@ -12,6 +12,6 @@ struct GraphScriptSource {
 };
 void setGraphScriptSource(const GraphScriptSource& source);
 
-// Runs the dialog on its window and, when the function list passes its check, plots. On a
-// refused list it returns after its messages with inputState KeepText.
+// Runs the dialog on its window and plots. A refused answer is told and asked for again; Esc
+// at any question leaves the dialog with no graph and graphSettings as they were.
 void runGraphDialog();

@@ -126,7 +126,7 @@ TEST_F(ResizeTest, PopUpsDialogAndDemonstrationBoxStayCentredOverTheNewLayout) {
   }
   ASSERT_TRUE(waitForMainScreen(big)) << t.dump();
 
-  // The graph dialog: resized while it waits for the function list, then refused.
+  // The graph dialog: resized while it waits for the function list, refused, then left with Esc.
   enter("graph");
   ASSERT_TRUE(t.waitForText(big.popupTop() + 7, big.popupLeft() + 19 + 22, "Graph Setup")) << t.dump();
   t.resize(100, 30);
@@ -139,11 +139,11 @@ TEST_F(ResizeTest, PopUpsDialogAndDemonstrationBoxStayCentredOverTheNewLayout) {
   t.sendKey(Key::Enter);
   ASSERT_TRUE(t.waitForText(mid.messageRow(), 1, "[012:")) << t.dump();
   t.send(" ");
-  ASSERT_TRUE(t.waitForText(mid.messageRow(), 1, "[014:")) << t.dump();
-  t.send(" ");
+  // Asked again with the list as it was before the refused answer.
+  ASSERT_TRUE(t.waitForText(mid.popupTop() + 9, mid.popupLeft() + 19 + 2, "Functions (4 max): [0,0,0,0]: "))
+      << t.dump();
+  t.sendKey(Key::Esc);
   ASSERT_TRUE(waitForMainScreen(mid)) << t.dump();
-  t.sendKey(Key::End);  // delete the kept line
-  t.sendKey(Key::Backspace, 200);
   ASSERT_TRUE(t.waitForText(mid.inputRow(), 5, std::string(mid.cols - 6, ' '))) << t.dump();
 
   // A demonstration's explanation box.

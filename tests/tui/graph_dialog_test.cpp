@@ -95,7 +95,9 @@ TEST_F(GraphDialogTest, FunctionAnswersReplaceTheFirstEntriesAndClearTheRest) {
   }
 }
 
-TEST_F(GraphDialogTest, RefusedListsGiveTheirMessagesKeepTheTextAndDrawNothing) {
+// A refused list gives one message for each bad entry, and message 14 only when it names no
+// function at all; then the question comes again with the list it had before.
+TEST_F(GraphDialogTest, RefusedListsGiveTheirMessagesAndAreAskedForAgainWithTheOldList) {
   enter({"g(x,y)=x+y", "f(x)=x", "h()=3"});
   struct Case {
     const char* answer;
@@ -104,30 +106,77 @@ TEST_F(GraphDialogTest, RefusedListsGiveTheirMessagesKeepTheTextAndDrawNothing) 
   };
   const Case cases[] = {
       {"1,7,2", {13, 12}, {"Error: Function <g> must have 1 variable.", "Error: Function not found."}},
-      {"3", {13, 14}, {"Error: Function <h> must have 1 variable.", "Error: No functions defined."}},
+      {"3", {13}, {"Error: Function <h> must have 1 variable."}},
       {"0", {14}, {"Error: No functions defined."}},
-      {"201,-1", {12, 12, 14}, {"Error: Function not found.", "Error: Function not found.", "Error: No functions defined."}},
+      {"201,-1", {12, 12}, {"Error: Function not found.", "Error: Function not found."}},
+      {"2,201", {12}, {"Error: Function not found."}},
   };
   for (const Case& c : cases) {
     seenMessages.clear();
     surface.calls.clear();
-    buffer[0] = '\0';
-    shellState.inputState = Normal;
-    // Each message takes a key; then the kept line shows again.
-    graph(joined({c.answer, "\r", std::string(c.numbers.size(), ' ')}).c_str());
+    snapshots.clear();
+    setFunctions(2, 0, 0, 2);
+    watchDialog();
+    // Each message takes a key; the list is asked for again, and answered with Esc.
+    graph(joined({c.answer, "\r", std::string(c.numbers.size(), ' '), "\x1b"}).c_str());
     EXPECT_EQ(messageNumbers(), c.numbers) << c.answer;
     for (size_t i = 0; i < c.texts.size() && i < seenMessages.size(); ++i)
       EXPECT_EQ(seenMessages[i].text, c.texts[i]) << c.answer;
-    EXPECT_EQ(shellState.inputState, KeepText) << c.answer;
+    ASSERT_FALSE(snapshots.empty());
+    EXPECT_EQ(snapshots.back()[2].substr(2, 30), "Functions (4 max): [2,0,0,2]: ") << c.answer;
+    EXPECT_EQ(graphSettings.functions[0], 2) << "a refused list is not kept, " << c.answer;
+    EXPECT_EQ(graphSettings.functions[1], 0) << c.answer;
     EXPECT_TRUE(surface.calls.empty()) << c.answer;
-    EXPECT_STREQ(buffer, "graph") << c.answer;
   }
-  EXPECT_EQ(graphSettings.functions[0], 201) << "the numbers stay for the next graph";
-  EXPECT_EQ(graphSettings.functions[1], -1);
-  // The screen was rebuilt although the turn keeps its text.
+  // A refused X range is not kept either: asked again with the ends it had.
+  seenMessages.clear();
+  snapshots.clear();
+  setRanges(-1, 1);
+  graph("2\r3,3\r -5,5\ryyyn");
+  EXPECT_EQ(messageNumbers(), std::vector<int>{15});
+  ASSERT_FALSE(snapshots.empty());
+  int asked = 0;
+  for (const auto& shot : snapshots) asked += shot[3].compare(2, 30, "X range [-1.000000,1.000000]: ") == 0;
+  EXPECT_GE(asked, 2) << "before and after the refused answer";
+  EXPECT_EQ(graphSettings.xMin, -5);
+  // The screen was rebuilt after the dialog.
   refreshPanes(0, 0);
   EXPECT_EQ(row(0, 1, 13), "Quorvane Plus");
   EXPECT_EQ(row(22, 1, 20), std::string(20, ' '));
+}
+
+// Esc at any question leaves the dialog: no graph, no message, the settings as they were.
+TEST_F(GraphDialogTest, EscLeavesTheDialogAtEveryQuestionWithTheSettingsUnchanged) {
+  enter({"f(x)=x", "g(x)=2*x"});
+  const char* answers[] = {
+      "\x1b",                // the function list
+      "2,1\x1b",             // while typing it
+      "2\r\x1b",             // the X range
+      "2\r5,6\r\x1b",        // automatic Y
+      "2\r5,6\rn7,8\x1b",    // the manual Y range
+      "2\r5,6\ry\x1b",       // square scales
+      "2\r5,6\ryn\x1b",      // colour
+      "2\r5,6\rn7,8\ry\x1b", // grid, after a manual Y range
+      "2\r3,3\r \x1b",       // the X range asked again after a refusal
+  };
+  for (const char* a : answers) {
+    seenMessages.clear();
+    surface.calls.clear();
+    buffer[0] = '\0';
+    shellState.inputState = Normal;
+    setFunctions(1, 0, 0, 0);
+    setRanges(-1, 1, -2, 2);
+    graph(a);
+    EXPECT_EQ(graphSettings.functions[0], 1) << a;
+    EXPECT_EQ(graphSettings.xMin, -1) << a;
+    EXPECT_EQ(graphSettings.xMax, 1) << a;
+    EXPECT_EQ(graphSettings.yMin, -2) << a;
+    EXPECT_EQ(graphSettings.yMax, 2) << a;
+    EXPECT_TRUE(surface.calls.empty()) << "no graph, " << a;
+    EXPECT_EQ(shellState.inputState, Normal) << a;
+    EXPECT_TRUE(term->keys.empty()) << "every key was read, " << a;
+  }
+  EXPECT_EQ(messageNumbers(), std::vector<int>{15}) << "only the refusal of the last case";
 }
 
 TEST_F(GraphDialogTest, ManualYAnswersAreTakenAsTyped) {
@@ -229,20 +278,16 @@ TEST_F(GraphDialogTest, RangesThatAreNotFiniteAreAskedForAgainAndForgotten) {
   EXPECT_EQ(graphSettings.yMax, 4);
 }
 
+// Numbers too large for an entry are kept at the end of its range, never wrapped onto a
+// function that exists (65537 would wrap to 1).
 TEST_F(GraphDialogTest, NumbersBeyondTheFunctionTableNameNoFunction) {
   enter({"f(x)=x"});
-  struct Case {
-    const char* answer;
-    int16_t stored;
-  };
-  for (const Case& c : {Case{"65537", 32767}, Case{"-65535", -32768}, Case{"99999999999999999999999", 32767},
-                        Case{"201", 201}}) {
+  for (const char* answer : {"65537", "-65535", "99999999999999999999999", "201"}) {
     seenMessages.clear();
     surface.calls.clear();
-    graph(joined({c.answer, "\r  "}).c_str());
-    EXPECT_EQ(messageNumbers(), (std::vector<int>{12, 14})) << c.answer;
-    EXPECT_EQ(graphSettings.functions[0], c.stored) << c.answer;
-    EXPECT_TRUE(surface.calls.empty()) << c.answer;
+    graph(joined({answer, "\r \x1b"}).c_str());
+    EXPECT_EQ(messageNumbers(), (std::vector<int>{12})) << answer;
+    EXPECT_TRUE(surface.calls.empty()) << answer;
   }
 }
 }  // namespace
