@@ -18,6 +18,13 @@ void append(char* text, size_t capacity, const char* piece) {
   if (len + 1 >= capacity) return;
   std::snprintf(text + len, capacity - len, "%s", piece);
 }
+
+// The text of a number without digits. Fixed and scientific notation write it alike, so a
+// value reads the same whatever the setting; a not-a-number has no sign worth showing.
+const char* nonFiniteText(double number) {
+  if (std::isnan(number)) return "NAN";
+  return number < 0 ? "-INF" : "INF";
+}
 }  // namespace
 
 namespace {
@@ -73,13 +80,18 @@ void formatNumber(char* text, size_t capacity, double number, bool padded) {
   if (len + 1 >= capacity) return;
   char* out = text + len;
   size_t room = capacity - len;
+  if (!std::isfinite(number)) {
+    const char* word = nonFiniteText(number);
+    placeNumber(out, room, word, std::strlen(word), padded);
+    return;
+  }
   int d = settings.decimals;
   if (d < 0) {
     writeNumber(out, room, number, true, -d, padded);
     return;
   }
   int precision = d;
-  if (number != 0 && std::isfinite(number)) {
+  if (number != 0) {
     int e = static_cast<int>(std::log10(std::fabs(number)));  // finite, |e| <= 324
     int limit = 14 - e;
     if (limit < 0) {

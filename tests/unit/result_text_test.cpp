@@ -40,9 +40,6 @@ TEST_F(ResultTextTest, NumbersFollowTheDecimalsSetting) {
       {2e15, 2, "2.00000000000000E+15"},
       {99999999999999, 15, "99999999999999.0"},
       {-12.5, 3, "-12.500"},
-      {std::numeric_limits<double>::infinity(), 15, "inf"},
-      {-std::numeric_limits<double>::infinity(), -3, "-INF"},
-      {std::nan(""), 4, "nan"},
       {5e-324, 15, "0.000000000000000"},
   };
   for (const auto& c : cases) EXPECT_EQ(formatted(c.x, c.decimals), c.text) << c.x << " " << c.decimals;
@@ -57,13 +54,17 @@ void printfNumber(char* text, size_t capacity, double number, bool padded) {
   if (len + 1 >= capacity) return;
   char* out = text + len;
   size_t room = capacity - len;
+  if (!std::isfinite(number)) {  // written alike in both notations, a not-a-number unsigned
+    std::snprintf(out, room, padded ? "%-22s" : "%s", std::isnan(number) ? "NAN" : number < 0 ? "-INF" : "INF");
+    return;
+  }
   int d = settings.decimals;
   if (d < 0) {
     std::snprintf(out, room, padded ? "%-22.*E" : "%.*E", -d, number);
     return;
   }
   int precision = d;
-  if (number != 0 && std::isfinite(number)) {
+  if (number != 0) {
     int limit = 14 - static_cast<int>(std::log10(std::fabs(number)));
     if (limit < 0) {
       std::snprintf(out, room, padded ? "%-22.14E" : "%.14E", number);
@@ -140,6 +141,29 @@ TEST_F(ResultTextTest, NumberTextsMatchPrintfOverEverySetting) {
           ASSERT_EQ(std::memcmp(fast, reference, sizeof fast), 0) << x << " capacity " << capacity;
         }
       }
+    }
+  }
+}
+
+// Infinity and not-a-number read the same in fixed and scientific notation, padded like any
+// number, and a not-a-number never shows a sign (0 times infinity gives one with the sign bit).
+TEST_F(ResultTextTest, NumbersWithoutDigitsReadTheSameInEveryNotation) {
+  const double inf = std::numeric_limits<double>::infinity();
+  volatile double zero = 0.0;
+  const struct {
+    double x;
+    const char* text;
+  } cases[] = {
+      {inf, "INF"},
+      {-inf, "-INF"},
+      {std::nan(""), "NAN"},
+      {-std::nan(""), "NAN"},
+      {zero * inf, "NAN"},
+  };
+  for (int decimals : {15, 2, 0, -1, -4, -15}) {
+    for (const auto& c : cases) {
+      EXPECT_EQ(formatted(c.x, decimals), c.text) << c.x << " " << decimals;
+      EXPECT_EQ(formatted(c.x, decimals, true), (c.text + std::string(22, ' ')).substr(0, 22));
     }
   }
 }
