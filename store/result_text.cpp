@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "store/internal_functions.h"
 #include "store/messages.h"
@@ -24,6 +25,36 @@ void append(char* text, size_t capacity, const char* piece) {
 const char* nonFiniteText(double number) {
   if (std::isnan(number)) return "NAN";
   return number < 0 ? "-INF" : "INF";
+}
+
+// Room for the text of one token: a name, an operator or a number in any format.
+constexpr size_t TokenTextRoom = 64;
+// Ends a result text that had to be cut; result texts hold no blanks otherwise.
+constexpr std::string_view CutMark = " ...";
+
+// Writes the text of token `t` into `piece`, as the result text shows it; returns its length.
+size_t tokenText(char* piece, size_t capacity, const Token& t) {
+  piece[0] = '\0';
+  char kind[2] = {t.kind, '\0'};
+  switch (t.kind) {
+    case TokenVariable:
+      if (t.index >= 0 && t.index < MaxVariables) append(piece, capacity, VariableTable[t.index].name.data());
+      break;
+    case TokenFunction:
+      if (t.index >= 0 && t.index < MaxFunctions)
+        append(piece, capacity, FunctionTable[t.index].name.data());
+      else if (t.index < 0 && -t.index <= InternalFunctionCount)
+        append(piece, capacity, internalFunction(-t.index).name);
+      break;
+    case TokenNumber: formatNumber(piece, capacity, t.value, false); break;
+    case TokenError: append(piece, capacity, "!Error!"); break;
+    case TokenEqual: append(piece, capacity, "=="); break;
+    case TokenGreaterEqual: append(piece, capacity, ">="); break;
+    case TokenLessEqual: append(piece, capacity, "<="); break;
+    case TokenNotEqual: append(piece, capacity, "!="); break;
+    default: append(piece, capacity, kind); break;
+  }
+  return std::strlen(piece);
 }
 }  // namespace
 
@@ -124,27 +155,21 @@ void formatResultTokens(int slot, const Token* tokens, int count, bool stoppedEa
     // The tokens were left part-way through a step: show the failure, not a stale remainder.
     append(text, sizeof text, "!Error!");
   } else {
+    size_t len = std::strlen(text);
+    size_t lastWhole = len;  // end of the last token after which the cut mark still fits
     for (int i = 0; i < count && i < MaxTokens; ++i) {
-      const Token& t = tokens[i];
-      char kind[2] = {t.kind, '\0'};
-      switch (t.kind) {
-        case TokenVariable:
-          if (t.index >= 0 && t.index < MaxVariables) append(text, sizeof text, VariableTable[t.index].name.data());
-          break;
-        case TokenFunction:
-          if (t.index >= 0 && t.index < MaxFunctions)
-            append(text, sizeof text, FunctionTable[t.index].name.data());
-          else if (t.index < 0 && -t.index <= InternalFunctionCount)
-            append(text, sizeof text, internalFunction(-t.index).name);
-          break;
-        case TokenNumber: formatNumber(text, sizeof text, t.value, false); break;
-        case TokenError: append(text, sizeof text, "!Error!"); break;
-        case TokenEqual: append(text, sizeof text, "=="); break;
-        case TokenGreaterEqual: append(text, sizeof text, ">="); break;
-        case TokenLessEqual: append(text, sizeof text, "<="); break;
-        case TokenNotEqual: append(text, sizeof text, "!="); break;
-        default: append(text, sizeof text, kind); break;
+      char piece[TokenTextRoom];
+      size_t n = tokenText(piece, sizeof piece, tokens[i]);
+      if (len + n > MaxResultText) {
+        // A part of a token, a number above all, would read as something else: the text
+        // ends after the last whole token and says that it goes on.
+        std::memcpy(text + lastWhole, CutMark.data(), CutMark.size());
+        text[lastWhole + CutMark.size()] = '\0';
+        break;
       }
+      std::memcpy(text + len, piece, n + 1);
+      len += n;
+      if (len + CutMark.size() <= MaxResultText) lastWhole = len;
     }
   }
   f.resultText.reset();

@@ -180,19 +180,29 @@ TEST_F(ResultTextTest, FormulaTextsShowNameAndWhatIsLeft) {
   EXPECT_EQ(resultOf(4), "v=a>=b");
 }
 
-TEST_F(ResultTextTest, LongResultTextsAreCutAt200Characters) {
-  std::string line = "a";
-  while (line.size() < 190) line += "+a";
+TEST_F(ResultTextTest, LongResultTextsEndAfterTheLastWholeTokenThatFits) {
+  // 200 characters fit as they are.
+  std::string line = "ab";
+  while (line.size() < MaxResultText) line += "+a";
   enter({line.c_str()});
   EXPECT_EQ(resultOf(0), line);
+  // Beyond 200 the text ends after the last whole token that leaves room for " ...": here
+  // ten pieces of 19 characters, where a cut at 200 would have left the number "1.000000".
   enter({"a = 1"});
   std::string big = "z=";
   for (int i = 0; i < 30; ++i) big += "a*b+";  // b is unknown, so nothing reduces
   big += "a";
   enter({big.c_str()});
-  std::string text = resultOf(1);
-  EXPECT_EQ(text.size(), MaxResultText);
-  EXPECT_EQ(text.substr(0, 20), "z=1.00000000000000*b");
+  std::string expected = "z=";
+  for (int i = 0; i < 10; ++i) expected += "1.00000000000000*b+";
+  EXPECT_EQ(resultOf(1), expected + " ...");
+  // The name before the "=" counts towards the 200 like the rest.
+  std::string named = "longname_1 = -a";
+  while (named.size() + 2 <= MaxLineLen) named += "*b";
+  enter({named.c_str()});
+  std::string cut = "longname_1=-1.00000000000000";
+  for (int i = 0; i < 84; ++i) cut += "*b";
+  EXPECT_EQ(resultOf(2), cut + " ...");
 }
 
 }  // namespace
