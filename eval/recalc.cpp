@@ -133,4 +133,8 @@ void recalculate() {
     else
       formatResultText(i);
   }
+  // A line that no pass has taken since it was entered (an earlier line gave its variable a
+  // value first) would show nothing: it shows as not evaluated.
+  for (int i = 0; i <= lastFormula; ++i)
+    if (!FormulaTable[i].resultText) showNotEvaluated(i);
 }

@@ -1,5 +1,6 @@
 // New-formula evaluation, the recalculation passes and the solve call.
 #include <cmath>
+#include <vector>
 
 #include "eval/evaluator.h"
 #include "eval/recalc.h"
@@ -40,9 +41,18 @@ TEST_F(RecalcTest, TheFirstSucceedingAssignmentWins) {
   settings.decimals = 0;
   enter({"y = 2", "x = y+1", "x = 7*y"});
   EXPECT_EQ(valueOf("x"), 3);
-  // The second line is skipped while the first succeeds, so it never gets a text.
+  // The second line is skipped while the first succeeds: it shows its own right-hand side,
+  // nothing worked out, and keeps that text while it is skipped.
   EXPECT_EQ(resultOf(0), "x=3");
-  EXPECT_EQ(resultOf(1), "(none)");
+  EXPECT_EQ(resultOf(1), "x=7*y");
+  enter({"y = 5"});
+  EXPECT_EQ(valueOf("x"), 6);
+  EXPECT_EQ(resultOf(0), "x=6");
+  EXPECT_EQ(resultOf(1), "x=7*y");
+  // Without the first line the second is evaluated, and its text shows its value.
+  enter({"del 1"});
+  EXPECT_EQ(valueOf("x"), 35);
+  EXPECT_EQ(resultOf(0), "x=35");
 }
 
 TEST_F(RecalcTest, BareExpressionsWithVariablesAreShownOnly) {
@@ -80,13 +90,34 @@ TEST_F(RecalcTest, ALineWhoseValueIsNotANumberFailsLikeAnError) {
   EXPECT_TRUE(shownMessages.empty());
 }
 
-TEST_F(RecalcTest, AnEarlyStopDuringRecalculationShowsAnErrorResult) {
-  enter({"a = 1", "y = sin(a,a)"});
-  ASSERT_EQ(shownMessages.size(), 1u);
-  EXPECT_EQ(shownMessages[0].number, 100);
-  EXPECT_EQ(shownMessages[0].formula, 1);
-  EXPECT_EQ(resultOf(0), "y=!Error!");
-  EXPECT_EQ(shellState.inputState, KeepText);
+// A line that a recalculation stops shows !Error! for its whole right-hand side, never the
+// tokens left part-way, and keeps the input text; a bare expression shows it alone.
+TEST_F(RecalcTest, EveryEarlyStopShowsAnErrorResult) {
+  const struct {
+    const char* line;
+    std::vector<int> numbers;
+    const char* text;
+  } cases[] = {
+      {"y = a + if(a,2)", {78}, "y=!Error!"},
+      {"y = 2*sin(a,a)", {100}, "y=!Error!"},
+      {"y = a+g(a)", {90}, "y=!Error!"},
+      {"y = a*g({1,a},{2,3})", {80}, "y=!Error!"},
+      {"y = a - sin({0.5,a})", {120, 120}, "y=!Error!"},
+      {"a + g(a)", {90}, "!Error!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    clearAll();
+    enter({"g(p,q) = p+q", "a = 1"});
+    shownMessages.clear();
+    runBatchTurn(c.line);
+    EXPECT_EQ(messageNumbers(), c.numbers);
+    ASSERT_EQ(lastFormula, 0) << "a line that refers to a variable stays";
+    EXPECT_EQ(shownMessages[0].formula, 1);
+    EXPECT_EQ(resultOf(0), c.text);
+    EXPECT_EQ(shellState.inputState, KeepText);
+    EXPECT_FALSE(isKnown("y"));
+  }
 }
 
 TEST_F(RecalcTest, SolveFindsTheWorkedExampleRoot) {
