@@ -328,7 +328,7 @@ bool evaluationAborted() { return aborted; }
 bool evaluationStoppedEarly() { return stoppedEarly; }
 
 bool admitReplayedBodies(int levels, int32_t bodies) {
-  if (depth + levels - 1 >= MaxCallDepth) return false;
+  if (depth + levels - 1 > MaxCallDepth) return false;
   if (depth == 0) {  // a body evaluated on its own starts a count of its own and is not in it
     if (bodies - 1 > MaxBodyEvaluations) return false;
     aborted = false;
@@ -367,7 +367,7 @@ int16_t evaluateExpression(Token* tokens, int count) {
     stoppedEarly = false;
     bodyEvaluations = 0;
   } else {
-    if (depth >= MaxCallDepth) {
+    if (depth > MaxCallDepth) {  // depth counts the calling levels, the formula among them
       abortEvaluation(Msg::NestingTooDeep, MaxCallDepth);
       return 0;
     }

@@ -158,6 +158,20 @@ TEST_F(EvaluatorTest, RunawayRecursionStopsWithOneMessage) {
   EXPECT_EQ(lastFormula, -1);
 }
 
+TEST_F(EvaluatorTest, CustomCallsNestAHundredDeepAndNoDeeper) {
+  enter({"f(x) = 1", "f(x) = if(x<1,0,f(x-1)+1)"});
+  shownMessages.clear();
+  enter({"n = f(99)"});  // calls f at 99, 98, ... 0: a hundred nested calls
+  EXPECT_EQ(valueOf("n"), 99);
+  EXPECT_TRUE(shownMessages.empty());
+  enter({"a = 100", "m = f(a)"});  // the 101st nested call stops the evaluation
+  ASSERT_EQ(shownMessages.size(), 1u);
+  EXPECT_EQ(shownMessages[0].number, 115);
+  EXPECT_EQ(shownMessages[0].text, "Error: custom functions nested more than 100 deep.");
+  EXPECT_FALSE(isKnown("m"));
+  EXPECT_EQ(resultOf(lastFormula), "m=!Error!");
+}
+
 TEST_F(EvaluatorTest, RunawayWorkStopsWithOneMessage) {
   enter({"f(x) = 1", "f(x) = if(x<1,1,f(x-1)+f(x-1))"});
   shownMessages.clear();
