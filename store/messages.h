@@ -1,5 +1,6 @@
 // Numbered messages: one table of numbers and texts, and the channel that shows them.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "store/state.h"
@@ -83,6 +84,7 @@ enum class Msg : int {
 };
 
 struct MessageEntry {
+  Msg id;  // the row's own key, checked against its place in the table
   int16_t number;
   const char* text;  // a printf format; only the program's own constant texts go here
 };
@@ -98,6 +100,20 @@ using MessageSink = int (*)(int number, int formulaNumber, const char* text);
 void setMessageSink(MessageSink sink);
 // The sink installed now, so that a screen that hides the message line can put it back.
 MessageSink messageSink();
+
+// Where the values given for a message's "%s" stand in its formatted text, as [begin, end):
+// the names and file names that a narrow message line may shorten in their middle. The status
+// display's lines are whole lines, not values, and have none.
+struct ValueSpan {
+  int begin;
+  int end;
+};
+struct MessageValues {
+  std::array<ValueSpan, 2> spans{};
+  int count = 0;
+};
+// The values of the message that the sink is showing now (none outside a sink call).
+const MessageValues& shownMessageValues();
 
 // Shows message `id` formatted with the values that its text needs and returns the answering key.
 // Messages that leave inputState as it was go out through this call, each with a word on why.

@@ -91,6 +91,13 @@ int GridScreen::putText(Win w, int row, int col, std::string_view text, int attr
   return col;
 }
 
+int GridScreen::putEllipsis(Win w, int row, int col, int attr) {
+  Surface* s = find(w);
+  if (!s || row < 0 || row >= s->rows || col < 0 || col >= s->cols) return col;
+  s->cells[static_cast<size_t>(row) * s->cols + col] = Cell{' ', static_cast<unsigned char>(attr), true};
+  return col + 1;
+}
+
 void GridScreen::drawFrame(Win w, Frame style, int attr) {
   Surface* s = find(w);
   if (!s) return;
@@ -163,10 +170,18 @@ void GridScreen::setCursor(int row, int col) {
   cursorCol_ = std::clamp(col, 0, cols_ - 1);
 }
 
+namespace {
+// Appends what cell `cell` reads as in the texts of the grid.
+void appendCell(std::string& out, const Cell& cell) {
+  if (cell.ellipsis) out += "\u2026";
+  else out.push_back(static_cast<char>(cell.ch));
+}
+}  // namespace
+
 std::string GridScreen::text(int row, int col, int width) const {
   std::string out;
   if (width < 0) width = cols_ - col;
-  for (int c = col; c < col + width && c < cols_; ++c) out.push_back(static_cast<char>(at(row, c).ch));
+  for (int c = col; c < col + width && c < cols_; ++c) appendCell(out, at(row, c));
   return out;
 }
 
@@ -174,6 +189,6 @@ std::string GridScreen::windowText(Win w, int row) const {
   std::string out;
   const Surface* s = find(w);
   if (!s || row < 0 || row >= s->rows) return out;
-  for (int c = 0; c < s->cols; ++c) out.push_back(static_cast<char>(s->cells[static_cast<size_t>(row) * s->cols + c].ch));
+  for (int c = 0; c < s->cols; ++c) appendCell(out, s->cells[static_cast<size_t>(row) * s->cols + c]);
   return out;
 }

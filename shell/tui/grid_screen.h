@@ -9,6 +9,7 @@
 struct Cell {
   unsigned char ch = ' ';
   unsigned char attr = 7;
+  bool ellipsis = false;  // the cell shows "…" instead of `ch`
   bool operator==(const Cell&) const = default;
 };
 
@@ -29,6 +30,7 @@ class GridScreen : public Screen {
   void placeWindow(Win w, int rows, int cols, int top, int left) override;
   void erase(Win w, int attr) override;
   int putText(Win w, int row, int col, std::string_view text, int attr) override;
+  int putEllipsis(Win w, int row, int col, int attr) override;
   void drawFrame(Win w, Frame style, int attr) override;
   void refresh(Win w) override;
   void showPad(Win pad, int padRow, int padCol, int top, int left, int bottom, int right) override;
@@ -44,7 +46,8 @@ class GridScreen : public Screen {
 
   // What the screen shows.
   const Cell& at(int row, int col) const { return grid_[static_cast<size_t>(row) * cols_ + col]; }
-  // The characters of screen row `row` from `col` on, `width` cells (PC codes; the rest of the row by default).
+  // The characters of screen row `row` from `col` on, `width` cells (PC codes; the rest of the
+  // row by default). An ellipsis cell reads as "…" in UTF-8, three bytes for its one cell.
   std::string text(int row, int col = 0, int width = -1) const;
   // The characters of row `row` of window or pad `w`.
   std::string windowText(Win w, int row) const;

@@ -26,6 +26,9 @@ class Screen {
   virtual void erase(Win w, int attr) = 0;
   // Writes `text` at (row, col) in `attr`; returns the column after the last cell written.
   virtual int putText(Win w, int row, int col, std::string_view text, int attr) = 0;
+  // Writes the one cell "…" at (row, col) in `attr`, the mark of a shortened text, which the PC
+  // character set has no code for; returns the column after it.
+  virtual int putEllipsis(Win w, int row, int col, int attr) = 0;
   // Draws a border on the outermost rows and columns of the window.
   virtual void drawFrame(Win w, Frame style, int attr) = 0;
   // Puts the window on the screen over what is there.

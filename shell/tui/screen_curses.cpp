@@ -257,7 +257,10 @@ void CursesScreen::putCell(int row, int col, const Cell& cell) {
   attr_t attrs = look.attrs;
   wchar_t text[2] = {L' ', L'\0'};
   chtype acs;
-  if (screenIsUtf8()) {
+  if (cell.ellipsis) {
+    // Without UTF-8 the tilde, the usual mark of a name shortened in its middle.
+    text[0] = screenIsUtf8() ? L'\u2026' : L'~';
+  } else if (screenIsUtf8()) {
     text[0] = static_cast<wchar_t>(pcToUnicode(cell.ch));
   } else if (cell.ch >= 32 && cell.ch < 127) {
     text[0] = cell.ch;

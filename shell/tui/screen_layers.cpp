@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "shell/tui/message_line.h"
 #include "shell/tui/panes.h"
 #include "shell/tui/screen_geometry.h"
 #include "store/state.h"
@@ -56,8 +57,8 @@ bool redrawLayers() {
   for (int i = 0; i < layerCount; ++i) {
     const Layer& l = layers[i];
     if (l.message) {
-      s.refresh(layout.messageWin);
-      s.setCursor(geometry.messageRow, 1 + l.cursorCol);
+      // The line is fitted again: a wider terminal shows more of a long message.
+      s.setCursor(geometry.messageRow, 1 + redrawMessageLine());
       continue;
     }
     s.placeWindow(l.window, -1, -1, popupRow(l.row), popupCol(l.col));

@@ -11,17 +11,17 @@ void showStatus() {
   // Each line waits for its key; F3 has already kept the typed text.
   reportMessage(Msg::Status, "STATUS: Quorvane Plus options & their (commands):");
   if (s.decimals >= 0)
-    std::snprintf(text, sizeof text, "  Numbers (fix or sci): FIXED, %d decimals", s.decimals);
+    std::snprintf(text, sizeof text, "  Numeric Format (fix or sci): FIXED, %d decimals", s.decimals);
   else
-    std::snprintf(text, sizeof text, "  Numbers (fix or sci): SCIENTIFIC, %d decimals", -s.decimals);
+    std::snprintf(text, sizeof text, "  Numeric Format (fix or sci): SCIENTIFIC, %d decimals", -s.decimals);
   reportMessage(Msg::Status, text);
   std::snprintf(text, sizeof text, "  Graphics video mode (graphon) = %d", s.graphon);
   reportMessage(Msg::Status, text);
   std::snprintf(text, sizeof text, "  Graphics text mode (graphoff) = %d", s.graphoff);
   reportMessage(Msg::Status, text);
-  std::snprintf(text, sizeof text, "  Solve difference (solvedif) = %.5lg", s.solvedif);
+  std::snprintf(text, sizeof text, "  Solve derivative difference (solvedif) = %.5lg", s.solvedif);
   reportMessage(Msg::Status, text);
-  std::snprintf(text, sizeof text, "  Solve max iterations (iterations) = %d", s.iterations);
+  std::snprintf(text, sizeof text, "  Solve max number of iterations (iterations) = %d", s.iterations);
   reportMessage(Msg::Status, text);
   std::snprintf(text, sizeof text, "  Integrate number of intervals (intgnum) = %d", s.intgnum);
   reportMessage(Msg::Status, text);

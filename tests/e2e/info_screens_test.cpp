@@ -62,11 +62,11 @@ std::vector<std::string> statusLines(const char* format, const char* solvedif, i
   // clrformf, clrformb, clrfuncf, clrfuncb, clrvarif, clrvarib, clrmessf, clrmessb, clrinpuf, clrinpub, clrboard
   return {
       "STATUS: Quorvane Plus options & their (commands):",
-      std::string("  Numbers (fix or sci): ") + format,
+      std::string("  Numeric Format (fix or sci): ") + format,
       "  Graphics video mode (graphon) = " + n(graphon),
       "  Graphics text mode (graphoff) = " + n(graphoff),
-      std::string("  Solve difference (solvedif) = ") + solvedif,
-      "  Solve max iterations (iterations) = " + n(iterations),
+      std::string("  Solve derivative difference (solvedif) = ") + solvedif,
+      "  Solve max number of iterations (iterations) = " + n(iterations),
       "  Integrate number of intervals (intgnum) = 50",
       "  Formula foreground color (clrformf) = " + n(colours[0]),
       "  Formula background color (clrformb) = " + n(colours[1]),
@@ -136,7 +136,7 @@ TEST_F(InfoScreensTest, F3ShowsTheOptionsOfTheSetupFile) {
   ASSERT_TRUE(t.waitForText(23, 5, std::string(20, ' '))) << t.dump();
   t.sendKey(Key::F3);
   t.send(" ");
-  EXPECT_TRUE(t.waitForText(24, 1, "[500:01]   Numbers (fix or sci): FIXED, 0 decimals <Press any key>"))
+  EXPECT_TRUE(t.waitForText(24, 1, "[500:01]   Numeric Format (fix or sci): FIXED, 0 decimals <Press any key>"))
       << t.dump();
   for (int i = 0; i < 17; ++i) t.send(" ");
   EXPECT_TRUE(t.waitForText(23, 1, "??: ")) << t.dump();

@@ -12,7 +12,7 @@ class StartupTest : public QvnScreenTest {};
 
 TEST_F(StartupTest, MissingFilesAreReportedOneAfterTheOtherWithTheirKeyWaits) {
   Terminal& t = launch({});
-  ASSERT_TRUE(waitForMessage("[518:01] Not found: qvn.dat <Press any key>"))
+  ASSERT_TRUE(waitForMessage("[518:01] Error: File 'qvn.dat' not found. <Press any key>"))
       << t.dump();
   Cell c = t.cell(24, 1);
   EXPECT_EQ(c.fg, terminalColour(1));
@@ -23,7 +23,7 @@ TEST_F(StartupTest, MissingFilesAreReportedOneAfterTheOtherWithTheirKeyWaits) {
   EXPECT_FALSE(t.hasText(23, 33, "(Press any key)"));
 
   t.send(" ");
-  ASSERT_TRUE(waitForMessage("[515:01] Can't open qvn.set <Press any key>"))
+  ASSERT_TRUE(waitForMessage("[515:01] Error: 'qvn.set' setup file open error <Press any key>"))
       << t.dump();
   t.settle(400);
   EXPECT_FALSE(t.hasText(23, 33, "(Press any key)"));

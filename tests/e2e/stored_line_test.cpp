@@ -10,7 +10,7 @@ class StoredLineTest : public QvnScreenTest {
   // Answers the two messages that one recalculation of the faulty line shows.
   void answerTheTwoArgumentCountMessages() {
     for (int i = 0; i < 2; ++i) {
-      ASSERT_TRUE(waitForMessage("[090:02] Error: Function 'sq' takes 1 variable(s). <Press any key>"))
+      ASSERT_TRUE(waitForMessage("[090:02] Error: Function 'sq' requires 1 variable(s). <Press any key>"))
           << term->dump();
       term->settle(100);
       // A letter: had fewer messages come, it would stand on the input line.

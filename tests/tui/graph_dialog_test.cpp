@@ -105,8 +105,8 @@ TEST_F(GraphDialogTest, RefusedListsGiveTheirMessagesAndAreAskedForAgainWithTheO
     std::vector<std::string> texts;
   };
   const Case cases[] = {
-      {"1,7,2", {13, 12}, {"Error: Function <g> must have 1 variable.", "Error: Function not found."}},
-      {"3", {13}, {"Error: Function <h> must have 1 variable."}},
+      {"1,7,2", {13, 12}, {"Error: Function <g> has more than 1 variable.", "Error: Function not found."}},
+      {"3", {13}, {"Error: Function <h> has more than 1 variable."}},
       {"0", {14}, {"Error: No functions defined."}},
       {"201,-1", {12, 12}, {"Error: Function not found.", "Error: Function not found."}},
       {"2,201", {12}, {"Error: Function not found."}},

@@ -127,8 +127,8 @@ TEST_F(TurnTest, StatusShowsEighteenLinesAsMessage500) {
   ASSERT_EQ(seenMessages.size(), 18u);
   for (auto& m : seenMessages) EXPECT_EQ(m.number, 500);
   EXPECT_EQ(seenMessages[0].text, "STATUS: Quorvane Plus options & their (commands):");
-  EXPECT_EQ(seenMessages[1].text, "  Numbers (fix or sci): SCIENTIFIC, 6 decimals");
-  EXPECT_EQ(seenMessages[4].text, "  Solve difference (solvedif) = 1e-07");
+  EXPECT_EQ(seenMessages[1].text, "  Numeric Format (fix or sci): SCIENTIFIC, 6 decimals");
+  EXPECT_EQ(seenMessages[4].text, "  Solve derivative difference (solvedif) = 1e-07");
   EXPECT_EQ(seenMessages[6].text, "  Integrate number of intervals (intgnum) = 50");
   EXPECT_EQ(seenMessages[7].text, "  Formula foreground color (clrformf) = 11");
   EXPECT_EQ(seenMessages[9].text, "  Input foreground color (clrinpuf) = 0");
@@ -140,7 +140,7 @@ TEST_F(TurnTest, StatusShowsEighteenLinesAsMessage500) {
   settings.decimals = 0;
   term->keys.assign(18, 'x');
   handleKey(KeyF3, buffer);
-  EXPECT_EQ(seenMessages[1].text, "  Numbers (fix or sci): FIXED, 0 decimals");
+  EXPECT_EQ(seenMessages[1].text, "  Numeric Format (fix or sci): FIXED, 0 decimals");
 }
 
 TEST_F(TurnTest, MessageLineShowsNumberFormulaTextAndPrompt) {
@@ -149,10 +149,10 @@ TEST_F(TurnTest, MessageLineShowsNumberFormulaTextAndPrompt) {
   ASSERT_EQ(seenMessages.size(), 1u);
   EXPECT_EQ(row(24, 1, 61), "[030:01] No action: function '7' not found. <Press any key>  ");
   EXPECT_EQ(attr(24, 1), messageAttribute());
-  // A long message is cut at the 78 columns of its window.
+  // A long message is cut with an ellipsis in the 78 columns of its window; the prompt stays.
   term->keys.push_back('x');
   showMessageLine(500, 1, std::string(100, 'w').c_str());
-  EXPECT_EQ(row(24, 1, 78), "[500:01] " + std::string(69, 'w'));
+  EXPECT_EQ(row(24, 1, 78), "[500:01] " + std::string(52, 'w') + "\u2026 <Press any key>");
   EXPECT_EQ(ch(24, 79), pc::DBottomRight);
   turn({KeyEnter});  // the next turn draws the bottom row again
   EXPECT_EQ(row(24, 1, 13), "Memory avail:");

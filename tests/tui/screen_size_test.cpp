@@ -113,16 +113,23 @@ TEST_F(ScreenSizeTest, LayersAreShownAgainWhereTheNewSizePutsThem) {
   EXPECT_EQ(term->cursorCol(), 19 + 20 + 32);
   popLayer();
 
-  term->erase(layout.messageWin, messageAttribute());
-  term->putText(layout.messageWin, 0, 0, "[010:01] a message", messageAttribute());
-  pushMessageLayer(18);
-  term->resizeGrid(24, 80);
-  relayOutScreen();
-  EXPECT_EQ(row(23, 1, 18), "[010:01] a message");
-  EXPECT_EQ(term->cursorRow(), 23);
-  EXPECT_EQ(term->cursorCol(), 19);
-  popLayer();
   term->deleteWindow(box);
+
+  // A message waiting for its key while the size changes goes to the new bottom row.
+  bool redrawn = false;
+  term->onRead = [&] {
+    if (redrawn) return;
+    redrawn = true;
+    term->resizeGrid(24, 80);
+    relayOutScreen();
+    EXPECT_EQ(row(23, 1, 45), "[010:01] a message <Press any key>           ");
+    EXPECT_EQ(term->cursorRow(), 23);
+    EXPECT_EQ(term->cursorCol(), 1 + 34);
+  };
+  term->keys = {' '};
+  showMessageLine(10, 1, "a message");
+  term->onRead = nullptr;
+  EXPECT_TRUE(redrawn);
 }
 
 // At 80 columns the view moves by half its width; wider, by its width; never past the pad.

@@ -445,7 +445,7 @@ TEST_F(DataFileTest, RefusedFilesLeaveTheWorksheetExactlyAsItWas) {
     } else {
       ASSERT_EQ(log().size(), 1u);
       EXPECT_EQ(log()[0].number, d.number);
-      EXPECT_EQ(log()[0].text, d.number == 520 ? "Not data: " + file : "Data file is an incompatible earlier version.");
+      EXPECT_EQ(log()[0].text, d.number == 520 ? "'" + file + "' not a Quorvane PLUS data file" : "Data file is an incompatible earlier version.");
     }
     // Only a file that is no data file at all, or an old one, leaves the typed text alone.
     EXPECT_EQ(shellState.inputState, d.number == 519 ? KeepText : NoRecalc);
@@ -478,7 +478,7 @@ TEST_F(DataFileTest, MissingFilesAndFoldersAreNotFound) {
     EXPECT_EQ(loadDataFile(file.c_str()), 0);
     ASSERT_EQ(log().size(), 1u);
     EXPECT_EQ(log()[0].number, 518);
-    EXPECT_EQ(log()[0].text, "Not found: " + file);
+    EXPECT_EQ(log()[0].text, "Error: File '" + file + "' not found.");
     EXPECT_EQ(shellState.inputState, KeepText);
     EXPECT_EQ(worksheet_check::fullState(), before);
   }

@@ -108,10 +108,10 @@ TEST_F(EvaluatorTest, EarlyStopsShowTheirMessageAndKeepTheText) {
     const char* text;
   } cases[] = {
       {"if(1,2)", 78, "Error: IF function missing comma or parenthesis."},
-      {"if(1)", 100, "Error: Function 'if' takes 3 variable(s)."},
-      {"sin(1,2)", 100, "Error: Function 'sin' takes 1 variable(s)."},
-      {"f({1,2},{3,4})", 80, "Error: solve a function for one variable only."},
-      {"g(1)", 90, "Error: Function 'g' takes 2 variable(s)."},
+      {"if(1)", 100, "Error: Function 'if' requires 3 variable(s)."},
+      {"sin(1,2)", 100, "Error: Function 'sin' requires 1 variable(s)."},
+      {"f({1,2},{3,4})", 80, "Error: function may be solved for only one variable."},
+      {"g(1)", 90, "Error: Function 'g' requires 2 variable(s)."},
   };
   enter({"f(a,b) = a+b", "g(a,b) = a*b"});
   for (const auto& c : cases) {
@@ -143,7 +143,7 @@ TEST_F(EvaluatorTest, ABodyThatDoesNotReduceGivesMessage110AndAnErrorToken) {
   enter({"e(x) = 1/x", "q = e(0)+1"});
   ASSERT_FALSE(shownMessages.empty());
   EXPECT_EQ(shownMessages.back().number, 110);
-  EXPECT_EQ(shownMessages.back().text, "Halted: custom function 'e' not resolved.");
+  EXPECT_EQ(shownMessages.back().text, "Evaluation halted: custom function 'e' not resolved.");
   EXPECT_EQ(resultOf(lastFormula), "q=!Error!+1");
   EXPECT_FALSE(isKnown("q"));
 }

@@ -151,7 +151,7 @@ TEST_F(SetupFileTest, RefusedFilesLeaveEverySetting) {
        "Too short: %s", true},
       {"header only", Bytes(DefaultSetup.begin(), DefaultSetup.begin() + 9), true, 514,
        "Too short: %s", true},
-      {"missing", {}, false, 515, "Can't open %s", true},
+      {"missing", {}, false, 515, "Error: '%s' setup file open error", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -180,7 +180,7 @@ TEST_F(SetupFileTest, FailedSavesLeaveTheOldFile) {
   EXPECT_EQ(saveSetupFile(path("missing/qvn.set").c_str()), 0);
   ASSERT_EQ(log().size(), 1u);
   EXPECT_EQ(log()[0].number, 510);
-  EXPECT_EQ(log()[0].text, "Can't save " + path("missing/qvn.set"));
+  EXPECT_EQ(log()[0].text, "Error: '" + path("missing/qvn.set") + "' setup file open error");
   EXPECT_EQ(shellState.inputState, KeepText);
 
   // A file size limit makes the write fail like a full disk, for root too.
