@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "eval/evaluator.h"
+#include "eval/result_basis.h"
 #include "eval/work_budget.h"
 #include "store/result_text.h"
 #include "store/state.h"
@@ -19,6 +20,7 @@ int16_t evaluateFormula(int slot) {
   const Formula& f = FormulaTable[slot];
   std::copy(f.tokens.get(), f.tokens.get() + f.tokenCount, workTokens.begin());
   shellState.currentFormula = static_cast<int16_t>(slot);
+  noteResultBasis(slot);
   if (!evaluateExpression(workTokens.data(), f.tokenCount)) return 0;
   if (!std::isnan(lastResult)) return 1;
   workTokens[0] = Token{};
@@ -69,7 +71,49 @@ void assignResult(const Formula& f) {
 void formatResultText(int slot) {
   formatResultTokens(slot, workTokens.data(), lastTokenCount, evaluationStoppedEarly());
 }
+
+// A line evaluated only when it was entered refers to no variable, but its result still
+// follows the functions it calls and the options and number format it was made with. Every
+// such line whose result no longer holds is worked out again, before the passes, so that the
+// lines depending on its variable see the new value. An evaluation that refused (a message
+// that keeps the typed text) would have dropped a new line; an existing one stays, showing
+// the error, its variable unknown. A line not reached because the turn's work stopped shows
+// as not evaluated, its variable unknown, and is tried again next turn.
+void refreshConstantLines() {
+  for (int i = 0; i <= lastFormula; ++i) {
+    const Formula& f = FormulaTable[i];
+    if (!f.active || (f.refCount != 0 && f.refCount != -2) || !resultOutOfDate(i)) continue;
+    bool assigns = f.refCount == 0 && f.targetVariable >= 0;
+    bool reached = !turnStopped();
+    bool ok = false, refused = false;
+    if (reached) {
+      int16_t stateBefore = shellState.inputState;
+      shellState.inputState = Normal;
+      ok = evaluateFormula(i);
+      refused = shellState.inputState != Normal;
+      shellState.inputState = refused ? static_cast<int16_t>(KeepText) : stateBefore;
+      reached = !turnStopped();
+    }
+    if (ok && !refused) {
+      if (assigns) assignResult(f);
+      formatResultText(i);
+      continue;
+    }
+    if (assigns) {
+      VariableTable[f.targetVariable].known = 0;
+      shellState.variablesDirty = 1;
+    }
+    if (!reached) {
+      FormulaTable[i].basis = ResultBasis{};
+      showNotEvaluated(i);
+    } else {
+      formatResultTokens(i, workTokens.data(), lastTokenCount, evaluationStoppedEarly() || refused);
+    }
+  }
+}
 }  // namespace
+
+bool resultsOutOfDate() { return anyResultOutOfDate(); }
 
 void evaluateNewFormula() {
   int k = lastFormula;
@@ -87,6 +131,7 @@ void evaluateNewFormula() {
 }
 
 void recalculate() {
+  refreshConstantLines();
   for (int i = 0; i <= lastFormula; ++i) {
     const Formula& f = FormulaTable[i];
     if (f.refCount > 0 && f.targetVariable >= 0) VariableTable[f.targetVariable].known = 0;

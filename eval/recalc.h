@@ -3,5 +3,9 @@
 
 // Evaluates the formula just stored in slot lastFormula when it refers to no variable.
 void evaluateNewFormula();
-// Recomputes every dependent variable in passes, then the bare expressions with variables.
+// Works out again the constant lines whose result no longer holds, then recomputes every
+// dependent variable in passes, then the bare expressions with variables.
 void recalculate();
+// True when a line's result was made with a function or an option that has changed since: a
+// turn that would not recalculate (a function definition) must then recalculate all the same.
+bool resultsOutOfDate();

@@ -265,7 +265,7 @@ void commitStaged() {
   for (int i = 0; i <= staged.lastFormula; ++i) FormulaTable[i] = std::move(staged.formulas[i]);
   for (int slot = 0; slot < MaxFunctions; ++slot)
     if (staged.functionRead[slot]) FunctionTable[slot] = std::move(staged.functions[slot]);
-  ++functionsRevision;
+  for (int slot = 0; slot < MaxFunctions; ++slot) noteFunctionChanged(slot);
   for (int slot = 0; slot < MaxVariables; ++slot)
     if (staged.variableRead[slot]) VariableTable[slot] = staged.variables[slot];
   lastFormula = staged.lastFormula;

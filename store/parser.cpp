@@ -131,7 +131,7 @@ void storeFunction(std::string_view line, int n, int eq, int replaceSlot) {
   f.tokenCount = static_cast<int16_t>(count);
   f.tokens = std::move(body);
   f.definitionText = std::move(text);
-  ++functionsRevision;
+  noteFunctionChanged(slot);
   shellState.inputState = NoRecalc;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "store/state.h"
@@ -14,6 +15,7 @@ int16_t lastFormula = -1;
 int16_t functionCount = 0;
 int16_t variableCount = 0;
 uint32_t functionsRevision = 0;
+std::array<uint32_t, MaxFunctions> functionRevisions{};
 std::array<Token, MaxTokens> workTokens;
 std::array<NameField, MaxTokens> workNames;
 
@@ -55,7 +57,13 @@ bool makeHeapTokens(HeapTokens& out, const Token* tokens, int count) {
   return true;
 }
 
+void noteFunctionChanged(int slot) {
+  ++functionsRevision;
+  if (slot >= 0 && slot < MaxFunctions) functionRevisions[slot] = functionsRevision;
+}
+
 void releaseFormula(Formula& f) {
+  f.basis = ResultBasis{};
   f.tokens.reset();
   f.resultText.reset();
   f.inputText.reset();
@@ -64,7 +72,11 @@ void releaseFormula(Formula& f) {
 }
 
 void releaseFunction(CustomFunction& f) {
-  ++functionsRevision;
+  // Staged functions of a data file being read lie outside the table and have no slot yet.
+  const CustomFunction* first = FunctionTable.data();
+  bool inTable = !std::less<const CustomFunction*>()(&f, first) &&
+                 std::less<const CustomFunction*>()(&f, first + MaxFunctions);
+  noteFunctionChanged(inTable ? static_cast<int>(&f - first) : -1);
   f.tokens.reset();
   f.definitionText.reset();
   f.name.fill('\0');

@@ -52,6 +52,17 @@ bool makeHeapText(HeapText& out, std::string_view text);
 // Allocates `count` tokens copied from `tokens`; count 0 gives null and succeeds.
 bool makeHeapTokens(HeapTokens& out, const Token* tokens, int count);
 
+// What a formula's result was last worked out with: the function revision and the options a
+// result can depend on. A result whose basis no longer holds is worked out again.
+struct ResultBasis {
+  uint8_t known = 0;  // 0: not worked out in this run (new, loaded, or not reached)
+  uint32_t functionsRevision = 0;
+  int16_t decimals = 0;
+  int16_t intgnum = 0;
+  int16_t iterations = 0;
+  double solvedif = 0.0;
+};
+
 struct Formula {
   HeapTokens tokens;
   int16_t tokenCount = 0;
@@ -60,6 +71,7 @@ struct Formula {
   uint8_t active = 0;
   HeapText resultText;
   HeapText inputText;
+  ResultBasis basis;
 };
 
 struct CustomFunction {
@@ -88,6 +100,10 @@ extern int16_t variableCount;
 // Changes whenever a custom function is defined, replaced, deleted or loaded, so that what
 // is derived from the bodies can tell it has gone stale.
 extern uint32_t functionsRevision;
+// The value functionsRevision took when each function slot last changed.
+extern std::array<uint32_t, MaxFunctions> functionRevisions;
+// Records that function slot `slot` has been defined, replaced, deleted or loaded.
+void noteFunctionChanged(int slot);
 
 // The tokens of the line being parsed or the expression being evaluated at top level.
 extern std::array<Token, MaxTokens> workTokens;

@@ -39,6 +39,12 @@ void enterParsedLine(const char* line) {
   shellState.formulaBottom = lastFormula;
 }
 
+bool recalculationDue() {
+  if (shellState.inputState == Normal) return true;
+  // A stored function definition skips the passes, unless a line's result depends on it.
+  return shellState.inputState == NoRecalc && resultsOutOfDate();
+}
+
 void runBatchTurn(const char* text) {
   char line[MaxLineLen + 1];
   std::snprintf(line, sizeof line, "%s", text);
@@ -47,6 +53,6 @@ void runBatchTurn(const char* text) {
   if (!runCommand(line, sizeof line) && line[0] != '\0') enterParsedLine(line);
   // quit and nosave end the run with their own work, as the terminal program does.
   if (programEnding) return;
-  if (shellState.inputState == Normal) recalculate();
+  if (recalculationDue()) recalculate();
   reportWorkStop();
 }

@@ -184,19 +184,20 @@ void runTurn(char* buffer) {
   int formulasBefore = lastFormula;
   if (!handleKey(key, buffer) && buffer[0] != '\0') enterParsedLine(buffer);
   if (programEnding) return;
-  if (shellState.inputState != Normal) {
+  if (!recalculationDue()) {
     reportWorkStop();
     return;
   }
+  bool definitionStored = shellState.inputState == NoRecalc;
   recalculate();
   // The line was taken before the recalculation met its error: kept, it would be stored again
   // by the next Enter, and the stored formula would stay out of the pane. The next turn shows
   // the worksheet as it now is.
   if (shellState.inputState == KeepText) shellState.inputState = Normal;
   // A turn whose work was stopped keeps the typed text to be run again, except a line that was
-  // stored as a new formula before the stop, for the same reason.
+  // stored as a new formula or function before the stop, for the same reason.
   if (reportWorkStop()) {
-    if (lastFormula != formulasBefore) shellState.inputState = Normal;
+    if (lastFormula != formulasBefore || definitionStored) shellState.inputState = Normal;
     panesBehind = true;
   }
 }

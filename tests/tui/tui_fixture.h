@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "eval/result_basis.h"
 #include "shell/common/commands.h"
 #include "shell/common/turn.h"
 #include "shell/tui/demo_player.h"
@@ -76,6 +77,7 @@ class TuiTest : public ::testing::Test {
     f.refCount = static_cast<int16_t>(refCount);
     ASSERT_TRUE(makeHeapText(f.inputText, input));
     ASSERT_TRUE(makeHeapText(f.resultText, result));
+    noteResultBasis(slot);  // the staged text stands as this line's result
     if (slot > lastFormula) lastFormula = static_cast<int16_t>(slot);
   }
   // Screen row `row`, `width` cells from `col`.

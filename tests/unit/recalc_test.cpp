@@ -136,30 +136,30 @@ TEST_F(RecalcTest, SolveArgumentCanStandAnywhereInTheCall) {
 }
 
 TEST_F(RecalcTest, SolveFailuresShowTheirMessages) {
-  enter({"sq(x) = x*x", "c(x) = 5", "r(x) = 1/x"});
   struct Case {
     const char* line;
     int iterations;
     std::vector<int> numbers;
+    bool known;
   };
   const Case cases[] = {
-      {"a = sq({-1,1})", 50, {150}},
-      {"b = sq({4,1})", 1, {150}},
-      {"d = sq({4,1})", 0, {}},
-      {"e = c({1,1})", 50, {145}},
-      {"g = r({1,0})", 50, {130}},
-      {"h = sin({0.5,0})", 50, {120, 120}},
+      {"a = sq({-1,1})", 50, {150}, false},
+      {"b = sq({4,1})", 1, {150}, false},
+      {"d = sq({4,1})", 0, {}, true},  // with no limit one step is made and taken
+      {"e = c({1,1})", 50, {145}, false},
+      {"g = r({1,0})", 50, {130}, false},
+      {"h = sin({0.5,0})", 50, {120, 120}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
+    SetUp();
+    enter({"sq(x) = x*x", "c(x) = 5", "r(x) = 1/x"});
     settings.iterations = static_cast<int16_t>(c.iterations);
     shownMessages.clear();
     runBatchTurn(c.line);
     EXPECT_EQ(messageNumbers(), c.numbers);
+    EXPECT_EQ(isKnown(std::string(c.line, 1).c_str()), c.known);
   }
-  EXPECT_FALSE(isKnown("a"));
-  EXPECT_FALSE(isKnown("b"));
-  EXPECT_TRUE(isKnown("d")) << "with no limit one step is made and taken";
   EXPECT_EQ(shownMessages[1].text, "Suggestion: solve a custom function which calls it.");
 }
 

@@ -169,12 +169,12 @@ TEST_F(ResultTextTest, NumbersWithoutDigitsReadTheSameInEveryNotation) {
 }
 
 TEST_F(ResultTextTest, FormulaTextsShowNameAndWhatIsLeft) {
-  enter({"y = 2*3", "2+3", "z = w*2+sin(w)", "fix 2", "q = 1==1.5"});
-  settings.decimals = 15;
+  enter({"y = 2*3", "2+3", "z = w*2+sin(w)"});
   EXPECT_EQ(resultOf(0), "y=6.00000000000000");
   EXPECT_EQ(resultOf(1), "5.00000000000000");
-  settings.decimals = 2;
-  enter({"v = a>=b"});
+  enter({"fix 2", "q = 1==1.5", "v = a>=b"});
+  EXPECT_EQ(resultOf(0), "y=6.00") << "a new number format remakes every text";
+  EXPECT_EQ(resultOf(1), "5.00");
   EXPECT_EQ(resultOf(2), "z=w*2.00+sin(w)");
   EXPECT_EQ(resultOf(3), "q=0.00");
   EXPECT_EQ(resultOf(4), "v=a>=b");
