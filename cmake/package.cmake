@@ -6,11 +6,21 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qvn)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_CONTACT "qvn maintainers <qvn@localhost>")
+# The ".invalid" domain says that there is no address to write to yet; a packager who ships the
+# package gives their own (-DQVN_MAINTAINER=...), as the changelog's trailer should then too.
+set(QVN_MAINTAINER "qvn maintainers <maintainers@qvn.invalid>" CACHE STRING
+    "The Maintainer field of the Debian package")
+set(CPACK_PACKAGE_CONTACT "${QVN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keyboard-driven scientific worksheet calculator for the terminal")
-set(CPACK_PACKAGE_DESCRIPTION "qvn keeps a worksheet of formulas, custom functions and variables, \
-recomputes every dependent value after each entry, solves, differentiates, integrates and \
-plots. qvn-batch runs the same engine on a script without a terminal.")
+# One line of the control file each: Debian wants the extended description within 80 columns.
+set(CPACK_PACKAGE_DESCRIPTION "qvn keeps a worksheet of formulas, custom functions and variables
+and works out every dependent value again after each entry, whatever the order
+of the lines. It solves a function for one of its arguments, differentiates
+and integrates numerically, and plots up to four functions on the terminal or
+into PNG, SVG and PDF files.
+.
+qvn-batch runs the same engine on a script without a terminal, for use in
+pipelines.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

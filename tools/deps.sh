@@ -5,10 +5,11 @@
 set -euo pipefail
 # dpkg-dev brings dpkg-shlibdeps, which finds the package's runtime dependencies.
 # The picture files are drawn with cairo (fonts through fontconfig); the tests decode PNG with
-# libpng and read SVG with expat.
+# libpng and read SVG with expat. The package test runs lintian on the .deb and drives the
+# unpacked qvn on a pseudo-terminal with python3.
 programs=(cmake make g++ pkg-config libncurses-dev libcairo2-dev libfontconfig-dev dpkg-dev file)
 tests=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
-       libpng-dev libexpat1-dev)
+       libpng-dev libexpat1-dev lintian python3)
 case "${1:-tests}" in
   programs) packages=("${programs[@]}") ;;
   tests) packages=("${programs[@]}" "${tests[@]}") ;;

@@ -1,5 +1,9 @@
-// Finding the files that come with the program: the working folder, then the installed data folder.
+// Finding the files that come with the program: the working folder, then beside the program, then
+// the installed data folder.
 #include "shell/tui/data_folder.h"
+
+#include <limits.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -9,6 +13,28 @@
 namespace {
 std::string& installedFolder() {
   static std::string folder = QVN_DATA_DIR;
+  return folder;
+}
+
+// ../share/qvn from the folder that holds the running program, so that an install unpacked or
+// moved anywhere finds its own files; the kernel's link gives the program's real path, its
+// symbolic links resolved. Empty when that path cannot be read.
+std::string folderBesideProgram() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+  if (n <= 0 || n >= static_cast<ssize_t>(sizeof path)) return {};
+  std::string folder(path, static_cast<size_t>(n));
+  size_t slash = folder.rfind('/');
+  if (slash == std::string::npos) return {};
+  folder.resize(slash);  // the folder of the program
+  slash = folder.rfind('/');
+  if (slash == std::string::npos) return {};
+  folder.resize(slash);  // the folder above it
+  return folder + "/share/qvn";
+}
+
+const std::string& besideProgram() {
+  static const std::string folder = folderBesideProgram();
   return folder;
 }
 
@@ -22,12 +48,27 @@ std::FILE* openRegularFile(const char* name) {
 }
 }  // namespace
 
+DataFolders dataFolders() {
+  DataFolders list;
+  const std::array<const std::string*, 2> candidates = {&besideProgram(), &installedFolder()};
+  for (const std::string* folder : candidates) {
+    if (folder->empty()) continue;
+    if (list.count > 0 && list.folder[0] == *folder) continue;
+    list.folder[list.count++] = *folder;
+  }
+  return list;
+}
+
 std::FILE* openShippedFile(const char* name) {
   if (std::FILE* f = openRegularFile(name)) return f;
   // A name with a folder in it means that file and no other.
   if (name[0] == '\0' || std::strchr(name, '/')) return nullptr;
-  std::string installed = installedFolder() + "/" + name;
-  return openRegularFile(installed.c_str());
+  DataFolders list = dataFolders();
+  for (int i = 0; i < list.count; ++i) {
+    std::string path = list.folder[i] + "/" + name;
+    if (std::FILE* f = openRegularFile(path.c_str())) return f;
+  }
+  return nullptr;
 }
 
 void setInstalledDataFolder(const char* folder) { installedFolder() = folder ? folder : QVN_DATA_DIR; }

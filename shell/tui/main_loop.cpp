@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "eval/recalc.h"
 #include "eval/work_budget.h"
@@ -19,6 +20,7 @@
 #include "shell/tui/terminal_surface.h"
 #include "shell/common/commands.h"
 #include "shell/common/turn.h"
+#include "shell/tui/data_folder.h"
 #include "shell/tui/demo_player.h"
 #include "shell/tui/info_screens.h"
 #include "shell/tui/key_codes.h"
@@ -69,6 +71,10 @@ void clampSideScroll() {
 namespace {
 
 void printUsage() {
+  // The folders of the files that come with the program, as they are searched.
+  std::string folders = "the working folder";
+  DataFolders data = dataFolders();
+  for (int i = 0; i < data.count; ++i) folders += ", else " + data.folder[i];
   std::fputs(
       "Usage: qvn [FILE | 0]\n"
       "The qvn scientific worksheet calculator for the terminal (80 x 24 or larger).\n"
@@ -79,11 +85,11 @@ void printUsage() {
       "Leave the program with the command quit (saves qvn.dat and qvn.set) or nosave.\n"
       "To run lines from a file or a pipe, use qvn-batch.\n"
       "Where it looks for its files:\n"
-      "  qvn.dat, qvn.set  the worksheet and the options: the working folder\n"
-      "  quorvanx.hlp      the help file (F1): the working folder, else " QVN_DATA_DIR "\n"
-      "  demo.scr          the demonstration (demo): the working folder, else " QVN_DATA_DIR "\n"
-      "  prn               the analysis report (F10) is written in the working folder\n",
+      "  qvn.dat, qvn.set  the worksheet and the options: the working folder\n",
       stdout);
+  std::printf("  quorvanx.hlp      the help file (F1): %s\n", folders.c_str());
+  std::printf("  demo.scr          the demonstration (demo): %s\n", folders.c_str());
+  std::fputs("  prn               the analysis report (F10) is written in the working folder\n", stdout);
 }
 
 // The worksheet and options the run starts with, in start-up order.

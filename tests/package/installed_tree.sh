@@ -1,8 +1,8 @@
 #!/bin/bash
 # Checks an installed tree. ROOT is the folder it was unpacked or staged in, PREFIX the prefix
-# the programs were configured for, SRC the source folder. Every file is in place, the folder
-# qvn names in its help text is the one that holds the help file and the demonstration, and
-# the installed qvn-batch runs a script to the expected report.
+# the programs were configured for, SRC the source folder. Every file is in place, qvn finds
+# its help file and demonstration in the tree itself, wherever ROOT is, and the installed
+# qvn-batch runs a script to the expected report.
 set -u
 root="$1"; prefix="$2"; src="$3"
 fail() { echo "FAIL: $*"; exit 1; }
@@ -13,17 +13,39 @@ done
 [ "$("$bin/qvn" --version)" = "qvn 3.00" ] || fail "installed qvn --version"
 [ "$("$bin/qvn-batch" --version)" = "qvn-batch 3.00" ] || fail "installed qvn-batch --version"
 
-# The programs look in the data folder they were built with; the help text names it.
+# After the working folder the programs look in ../share/qvn beside the program, wherever the
+# tree was put, then in the data folder they were built with; the help text names both.
 usage="$(cd / && "$bin/qvn" --help)" || fail "installed qvn --help"
-help_folder="$(sed -n 's/^  quorvanx\.hlp .*, else //p' <<<"$usage")"
-demo_folder="$(sed -n 's/^  demo\.scr .*, else //p' <<<"$usage")"
-[ -n "$help_folder" ] || fail "qvn --help names no folder for quorvanx.hlp: $usage"
-[ -n "$demo_folder" ] || fail "qvn --help names no folder for demo.scr: $usage"
-case "$help_folder" in "$prefix"/*) ;; *) fail "help folder $help_folder is outside $prefix" ;; esac
-cmp -s "$root$help_folder/quorvanx.hlp" "$src/data/quorvanx.hlp" \
-  || fail "quorvanx.hlp is not installed in $help_folder, where qvn looks"
-cmp -s "$root$demo_folder/demo.scr" "$src/data/demo.scr" \
-  || fail "demo.scr is not installed in $demo_folder, where qvn looks"
+help_folders="$(sed -n 's/^  quorvanx\.hlp .*: the working folder, else //p' <<<"$usage")"
+demo_folders="$(sed -n 's/^  demo\.scr .*: the working folder, else //p' <<<"$usage")"
+beside="$(cd "$root" && pwd -P)$prefix/share/qvn"
+expected="$beside, else $prefix/share/qvn"
+[ "$help_folders" = "$expected" ] || fail "qvn --help names '$help_folders' for quorvanx.hlp, not '$expected'"
+[ "$demo_folders" = "$expected" ] || fail "qvn --help names '$demo_folders' for demo.scr, not '$expected'"
+cmp -s "$beside/quorvanx.hlp" "$src/data/quorvanx.hlp" || fail "quorvanx.hlp is not installed in $beside"
+cmp -s "$beside/demo.scr" "$src/data/demo.scr" || fail "demo.scr is not installed in $beside"
+
+# The installed qvn on a terminal, from a scratch working folder: F1 shows the help and demo
+# starts the tour. Without the tree's own data folder they are missing again, which shows that
+# it was that folder they came from (unless this machine has them in the built-in folder).
+work="$(mktemp -d)"
+screen() { python3 "$src/tests/package/screen_text.py" "$work" "$@" -- "$bin/qvn" 0; }
+help_found() { screen '\x1bOP' "QUORVANE PLUS HELP" "QUORVANX.HLP file not found"; }
+tour_found() { screen 'demo\r' "A short tour of qvn." "Demonstration file not found"; }
+shown="$(help_found)"
+[ "$shown" = "QUORVANE PLUS HELP" ] || { rm -rf "$work"; fail "F1 in the installed qvn shows '$shown'"; }
+shown="$(tour_found)"
+[ "$shown" = "A short tour of qvn." ] || { rm -rf "$work"; fail "demo in the installed qvn shows '$shown'"; }
+if [ ! -e "$prefix/share/qvn" ]; then
+  mv "$beside" "$beside.aside"
+  help_shown="$(help_found)"; tour_shown="$(tour_found)"
+  mv "$beside.aside" "$beside"
+  [ "$help_shown" = "QUORVANX.HLP file not found" ] \
+    || { rm -rf "$work"; fail "F1 without the tree's data folder shows '$help_shown'"; }
+  [ "$tour_shown" = "Demonstration file not found" ] \
+    || { rm -rf "$work"; fail "demo without the tree's data folder shows '$tour_shown'"; }
+fi
+rm -rf "$work"
 
 for page in "$src"/docs/man/*.1; do
   name="$(basename "$page")"
@@ -31,6 +53,12 @@ for page in "$src"/docs/man/*.1; do
   [ -f "$installed" ] || fail "manual page $prefix/share/man/man1/$name.gz is not installed"
   gzip -dc "$installed" | cmp -s - "$page" || fail "installed $name.gz is not docs/man/$name"
 done
+
+# The copyright file and the changelog, where Debian keeps them.
+doc="$root$prefix/share/doc/qvn"
+cmp -s "$doc/copyright" "$src/packaging/copyright" || fail "$prefix/share/doc/qvn/copyright is not packaging/copyright"
+gzip -dc "$doc/changelog.gz" 2>/dev/null | cmp -s - "$src/packaging/changelog" \
+  || fail "$prefix/share/doc/qvn/changelog.gz is not packaging/changelog"
 
 # The installed engine at work, from a scratch folder.
 result="$(bash "$src/tests/batch/run_script.sh" "$bin/qvn-batch" "$src/tests/batch/worksheet.qvn")" \

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The Debian package: its control fields, a declared dependency for every shared library the
-# programs load, and its files unpacked into a scratch root (dpkg -x) where they work.
+# programs load, lintian's verdict, and its files unpacked into a scratch root (dpkg -x) where
+# they work.
 set -u
 fail() { echo "FAIL: $*"; exit 1; }
 [ $# -eq 1 ] && [ -f "$1" ] || fail "one package file expected, got: $*"
@@ -37,5 +38,10 @@ for p in qvn qvn-batch; do
       || fail "$p loads $soname from $pkg, which Depends does not name: $depends"
   done
 done
+
+# Debian's own checks of the package: not one error or warning. An override, if ever needed,
+# goes into the package's usr/share/lintian/overrides/qvn with a comment that says why.
+lintian_report="$(lintian --fail-on error,warning "$deb" 2>&1)" \
+  || fail "lintian finds errors or warnings in $deb: $lintian_report"
 
 bash "$src/tests/package/installed_tree.sh" "$root" /usr "$src"
