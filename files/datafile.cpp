@@ -139,20 +139,22 @@ bool worksheetChangedSinceSaved() {
   return now == 0 || now != savedDigest;
 }
 
-int saveDataFile(const char* name) {
+int saveDataFile(const char* name, LinkRule links) {
   const char* shown = name ? name : "";
   size_t size = 0;
   std::unique_ptr<uint8_t[]> buffer = encodedWorksheet(size);
   if (!buffer) return refuse(KeepText, Msg::DataWriteFailed, shown);
 
   int64_t openCost = 0;
-  WriteOutcome outcome = replaceFile(name, buffer.get(), size, openCost);
+  bool ownerKept = true;
+  WriteOutcome outcome = replaceFile(name, buffer.get(), size, openCost, links, &ownerKept);
   // The memory the open took would otherwise show up as a drop in the memory display. The
   // measure is system-wide, so other programs add noise to it; an open never takes more than
   // a few pages, and a larger difference is not ours to take off the baseline.
   shellState.memoryBaseline -= std::min<int64_t>(openCost, MaxOpenCost);
   if (outcome == WriteOutcome::Written) {
     savedDigest = digestOf(buffer.get(), size);  // what was written is what is saved
+    if (!ownerKept) reportMessage(Msg::SavedOwnerChanged, shown);  // saved all the same
     return 1;
   }
   if (outcome == WriteOutcome::CreateFailed) return refuse(KeepText, Msg::DataSaveOpen);

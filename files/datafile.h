@@ -1,8 +1,11 @@
 // Saving and loading a whole worksheet in the binary data file.
 #pragma once
 
+#include "files/rawfile.h"
+
 // Writes the worksheet to `name`; 1 when every byte reached the disk, else 0 after its message.
-int saveDataFile(const char* name);
+// A link at `name` is followed or replaced as `links` says.
+int saveDataFile(const char* name, LinkRule links = LinkRule::Follow);
 // Takes the worksheet as it stands now as the one last saved or loaded.
 void markWorksheetSaved();
 // Whether the worksheet differs from what was last saved or loaded (as a save would write it).

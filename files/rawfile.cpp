@@ -44,14 +44,27 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash == 0 ? 1 : slash);
 }
 
+// Whether the link `path` (whose own status is `link`) may be followed: not when it stands in
+// a sticky folder that everyone may write to and belongs neither to this user nor to the
+// folder's owner. Anyone could have planted it there, to make the save overwrite a file of
+// the one who saves.
+bool mayFollowLink(const std::string& path, const struct stat& link) {
+  struct stat folder;
+  if (::stat(folderOf(path).c_str(), &folder) != 0) return false;
+  bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+  return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
 // The file a save to `name` really writes: symbolic links are followed, so that the file
 // they point to gets the new contents and the link stays a link. A target that does not
-// exist yet (a dangling link) is created. Empty when the chain of links does not end.
+// exist yet (a dangling link) is created. Empty when the chain of links does not end or
+// passes a link that may not be followed.
 std::string resolveSaveTarget(const char* name) {
   std::string path = name;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (!mayFollowLink(path, st)) return std::string();
     char link[4096];
     ssize_t n = ::readlink(path.c_str(), link, sizeof link - 1);
     if (n <= 0) return std::string();
@@ -72,15 +85,19 @@ void syncFolderOf(const std::string& path) {
 
 }  // namespace
 
-WriteOutcome replaceFile(const char* name, const uint8_t* data, size_t size, int64_t& openCost) {
+WriteOutcome replaceFile(const char* name, const uint8_t* data, size_t size, int64_t& openCost, LinkRule links,
+                         bool* ownerKept) {
   openCost = 0;
+  if (ownerKept) *ownerKept = true;
   if (!name || !*name) return WriteOutcome::CreateFailed;
-  std::string target = resolveSaveTarget(name);
+  std::string target = links == LinkRule::Follow ? resolveSaveTarget(name) : std::string(name);
   if (target.empty()) return WriteOutcome::Refused;
   // Only a regular file is replaced: a device, a pipe or a folder would be destroyed by the
-  // rename, and a file without write permission is the owner's way of saying keep it.
+  // rename, and a file without write permission is the owner's way of saying keep it. A link
+  // that is replaced rather than followed counts as no file: its place gets a new one.
   struct stat old;
-  bool exists = ::stat(target.c_str(), &old) == 0;
+  bool exists = links == LinkRule::Follow ? ::stat(target.c_str(), &old) == 0 : ::lstat(target.c_str(), &old) == 0;
+  if (exists && links == LinkRule::Replace && S_ISLNK(old.st_mode)) exists = false;
   if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
     return WriteOutcome::Refused;
   // The temporary file says whose it is, in case a crash leaves it behind.
@@ -93,6 +110,13 @@ WriteOutcome replaceFile(const char* name, const uint8_t* data, size_t size, int
   int64_t after = availableMemoryBytes();
   if (before > after) openCost = before - after;
 
+  // The old file's owner and group first: a change of owner clears the set-id bits that the
+  // permissions then put back.
+  if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
+    bool kept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+    if (!kept && old.st_uid == ::geteuid()) kept = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+    if (!kept && ownerKept) *ownerKept = false;
+  }
   bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, data, size) && ::fsync(fd) == 0;
   // A failing close can be the first report of a lost write, so it counts as one.
   if (::close(fd) != 0) ok = false;

@@ -41,14 +41,18 @@ void decodeSettings(ByteReader& r, Settings& s) {
 
 }  // namespace
 
-int saveSetupFile(const char* name) {
+int saveSetupFile(const char* name, LinkRule links) {
   const char* shown = name ? name : "";
   uint8_t bytes[SetupFileSize];
   ByteWriter w(bytes);
   encodeSettings(w, settings);
   int64_t openCost = 0;
-  WriteOutcome outcome = replaceFile(name, bytes, w.size(), openCost);
-  if (outcome == WriteOutcome::Written) return 1;
+  bool ownerKept = true;
+  WriteOutcome outcome = replaceFile(name, bytes, w.size(), openCost, links, &ownerKept);
+  if (outcome == WriteOutcome::Written) {
+    if (!ownerKept) reportMessage(Msg::SavedOwnerChanged, shown);  // saved all the same
+    return 1;
+  }
   Msg id = outcome == WriteOutcome::CreateFailed ? Msg::SetupSaveOpen : Msg::SetupWriteFailed;
   return refuse(KeepText, id, shown);
 }

@@ -1,7 +1,10 @@
 // Saving and loading the options in the setup file.
 #pragma once
 
-// Writes the persisted options to `name`; 1 on success, else 0 after its message.
-int saveSetupFile(const char* name);
+#include "files/rawfile.h"
+
+// Writes the persisted options to `name`; 1 on success, else 0 after its message. A link at
+// `name` is followed or replaced as `links` says.
+int saveSetupFile(const char* name, LinkRule links = LinkRule::Follow);
 // Reads the options from `name`, or restores the defaults when `name` is empty; 1 on success.
 int loadSetupFile(const char* name);

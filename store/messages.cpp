@@ -98,6 +98,8 @@ constexpr std::array<MessageEntry, static_cast<size_t>(Msg::Count)> messageTable
     {Msg::WorkBudgetSpent, 117, "Work limit of the turn reached; the rest not run."},  // turn budget spent
     // Esc or Ctrl-C during long work
     {Msg::WorkInterrupted, 118, "Stopped by the keyboard; the work was left undone."},
+    {Msg::RescueFoundElsewhere, 597, "Rescued in %s"},  // start: a rescue in the state folder
+    {Msg::SavedOwnerChanged, 598, "Owner lost: %s"},    // save: the new file is the saver's
 }};
 // Each row names its Msg, so that a row out of place, or missing, stops the build instead of
 // giving every message after it the wrong number and text.

@@ -80,6 +80,8 @@ enum class Msg : int {
   RescueFound,
   WorkBudgetSpent,
   WorkInterrupted,
+  RescueFoundElsewhere,
+  SavedOwnerChanged,
   Count
 };
 

@@ -87,13 +87,16 @@ Terminal& QvnScreenTest::launch(std::vector<std::string> args, int cols, int row
   Launch l;
   l.argv.push_back(qvnBinary());
   for (auto& a : args) l.argv.push_back(a);
-  l.workdir = dir.path();
+  l.workdir = childSetup.workdir.empty() ? dir.path() : childSetup.workdir;
   l.cols = cols;
   l.rows = rows;
   l.term = termType;
   l.controllingTerminal = childSetup.controllingTerminal;
   l.blockedSignals = childSetup.blockedSignals;
   l.stackLimit = childSetup.stackLimit;
+  // Rescues that go to the state folder stay in the test's folder.
+  l.environment = {"XDG_STATE_HOME=" + dir.file("state")};
+  for (const std::string& e : childSetup.environment) l.environment.push_back(e);
   term = std::make_unique<Terminal>(l);
   return *term;
 }

@@ -66,7 +66,8 @@ class QvnScreenTest : public ::testing::Test {
   Workdir dir;
   std::unique_ptr<Terminal> term;
   // How the next launch starts the program besides its arguments, size and terminal type:
-  // its controlling terminal, blocked signals and stack limit.
+  // its working folder (the test's folder when empty), controlling terminal, blocked signals,
+  // stack limit and environment (XDG_STATE_HOME is the test's folder's "state" unless set here).
   Launch childSetup;
 };
 

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -114,6 +115,80 @@ TEST_F(HostileFilesTest, ASaveThroughALinkReplacesTheFileItPointsTo) {
   clearAll();
   EXPECT_EQ(loadDataFile("link.dat"), 1);
   EXPECT_EQ(valueOf("a"), 6.0);
+}
+
+// In a sticky folder that everyone may write to, a link is followed only when it belongs to the
+// one who saves or to the folder's owner; anyone else's link there may have been planted to
+// make the save overwrite a file of the saver's. Setting a link's owner needs root.
+TEST_F(HostileFilesTest, ALinkInASharedStickyFolderIsFollowedOnlyWhenItsOwnerMayBeTrusted) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a link another owner needs root";
+  enter({"a = 2*3"});
+  const struct {
+    const char* folder;
+    mode_t mode;
+    uid_t folderOwner;
+    uid_t linkOwner;
+    bool followed;
+  } cases[] = {
+      {"shared", 01777, 0, 1234, false},   // someone else's link in /tmp-like folder
+      {"shared2", 01777, 0, 0, true},      // the saver's own link there
+      {"theirs", 01777, 1234, 1234, true}, // the folder owner's link
+      {"open", 0777, 0, 1234, true},       // not sticky: the usual rule
+  };
+  for (const auto& c : cases) {
+    std::string folder = c.folder;
+    ASSERT_EQ(mkdir(c.folder, 0755), 0);
+    ASSERT_EQ(chmod(c.folder, c.mode), 0);
+    ASSERT_EQ(chown(c.folder, c.folderOwner, c.folderOwner), 0);
+    std::string target = folder + ".target";
+    write(target.c_str(), "the saver's file");
+    std::string linkName = folder + "/sheet.dat";
+    ASSERT_EQ(symlink(("../" + target).c_str(), linkName.c_str()), 0);
+    ASSERT_EQ(lchown(linkName.c_str(), c.linkOwner, c.linkOwner), 0);
+    shownMessages.clear();
+    EXPECT_EQ(saveDataFile(linkName.c_str()), c.followed ? 1 : 0) << c.folder;
+    EXPECT_EQ(messageNumbers(), c.followed ? std::vector<int>{} : std::vector<int>{512}) << c.folder;
+    EXPECT_EQ(contents(target.c_str()).substr(0, 4), c.followed ? "QVNd" : "the ") << c.folder;
+    EXPECT_TRUE(fs::is_symlink(linkName)) << c.folder;
+  }
+}
+
+// A save replaces the file by a new one: it takes the old one's owner and group when the
+// process may set them, and says so when it may not.
+TEST_F(HostileFilesTest, ASaveKeepsTheOwnerAndGroupOfTheFileItReplaces) {
+  if (geteuid() != 0) GTEST_SKIP() << "files of other owners need root to set up";
+  enter({"a = 2*3"});
+  write("theirs.dat", "old");
+  ASSERT_EQ(chown("theirs.dat", 1234, 1234), 0);
+  ASSERT_EQ(chmod("theirs.dat", 0640), 0);
+  EXPECT_EQ(saveDataFile("theirs.dat"), 1);
+  EXPECT_EQ(saveSetupFile("theirs.set"), 1);
+  EXPECT_TRUE(shownMessages.empty());
+  struct stat st;
+  ASSERT_EQ(stat("theirs.dat", &st), 0);
+  EXPECT_EQ(st.st_uid, 1234u);
+  EXPECT_EQ(st.st_gid, 1234u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  // Another user, who may write the file but not give it away, saves it as their own and is told.
+  write("shared.dat", "old");
+  ASSERT_EQ(chown("shared.dat", 4321, 4321), 0);
+  ASSERT_EQ(chmod("shared.dat", 0666), 0);
+  ASSERT_EQ(chmod(".", 0777), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    bool ok = setgid(1234) == 0 && setuid(1234) == 0;
+    shownMessages.clear();
+    ok = ok && saveDataFile("shared.dat") == 1 && messageNumbers() == std::vector<int>{598} &&
+         shownMessages[0].text == "Owner lost: shared.dat";
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(stat("shared.dat", &st), 0);
+  EXPECT_EQ(st.st_uid, 1234u) << "the new file is the saver's";
+  EXPECT_EQ(contents("shared.dat").substr(0, 4), "QVNd");
 }
 
 TEST_F(HostileFilesTest, AHardLinkIsSplitByASave) {

@@ -31,19 +31,31 @@ int elapsedMs(Clock::time_point since) {
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
 }
 
-// The child's environment: ours, with the terminal type and locale replaced.
-std::vector<std::string> childEnvironment(const std::string& term) {
+// The child's environment: ours, with the terminal type and locale replaced, and `extra`
+// ("NAME=value", an empty value removing NAME) over the rest.
+std::vector<std::string> childEnvironment(const std::string& term, const std::vector<std::string>& extra) {
+  auto nameOf = [](std::string_view v) { return v.substr(0, v.find('=') + 1); };
+  auto replaced = [&](std::string_view v) {
+    for (const std::string& x : extra)
+      if (nameOf(x) == nameOf(v)) return true;
+    return false;
+  };
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string_view v(*e);
     if (v.starts_with("TERM=") || v.starts_with("LANG=") || v.starts_with("LC_") ||
-        v.starts_with("COLUMNS=") || v.starts_with("LINES=") || v.starts_with("TERMINFO="))
+        v.starts_with("COLUMNS=") || v.starts_with("LINES=") || v.starts_with("TERMINFO=") || replaced(v))
       continue;
     env.emplace_back(v);
   }
   env.push_back("TERM=" + term);
   env.push_back("LANG=C.UTF-8");
   env.push_back("LC_ALL=C.UTF-8");
+  for (size_t i = 0; i < extra.size(); ++i) {
+    bool later = false;  // of two settings of one name the last counts
+    for (size_t j = i + 1; j < extra.size(); ++j) later = later || nameOf(extra[j]) == nameOf(extra[i]);
+    if (!later && extra[i].size() > nameOf(extra[i]).size()) env.push_back(extra[i]);
+  }
   return env;
 }
 
@@ -133,7 +145,7 @@ void Terminal::start(const Launch& launch) {
   vterm_screen_reset(screen_, 1);
 
   // Everything the child needs is prepared before the fork.
-  std::vector<std::string> env = childEnvironment(launch.term);
+  std::vector<std::string> env = childEnvironment(launch.term, launch.environment);
   std::vector<char*> envp, argv;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
