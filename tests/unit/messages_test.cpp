@@ -137,6 +137,8 @@ TEST_F(MessagesTest, EveryMessageHasItsNumberAndExactText) {
       {Msg::RescueFound, 596, "Rescued: get qvn.dat.rescue; getset qvn.set.rescue"},
       {Msg::WorkBudgetSpent, 117, "Work limit of the turn reached; the rest not run."},
       {Msg::WorkInterrupted, 118, "Stopped by the keyboard; the work was left undone."},
+      {Msg::RescueFoundElsewhere, 597, "Rescued in %s"},
+      {Msg::SavedOwnerChanged, 598, "Owner lost: %s"},
   };
   ASSERT_EQ(std::size(rows), static_cast<size_t>(Msg::Count)) << "a message without its row here";
   for (const Row& r : rows) {
