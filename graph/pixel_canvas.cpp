@@ -20,15 +20,20 @@ Resolution modeResolution(int mode) {
   }
 }
 
-void PixelCanvas::setVideoMode(int mode) {
-  mode_ = mode;
-  resolution_ = modeResolution(mode);
+void PixelCanvas::remakeRaster() {
   raster_ = resolution_.width > 0 ? rasterFor(resolution_) : resolution_;
   size_t cells = static_cast<size_t>(raster_.width) * static_cast<size_t>(raster_.height);
   colours_.assign(cells, -1);
   order_.assign(cells, 0);
   texts_.clear();
   nextOrder_ = 1;
+  lastCellX_ = lastCellY_ = -1;
+}
+
+void PixelCanvas::setVideoMode(int mode) {
+  mode_ = mode;
+  resolution_ = modeResolution(mode);
+  remakeRaster();
   PixelCanvas::setWorldWindow(resolution_.width, resolution_.height, 0, 0);
   currentX_ = currentY_ = 0;
   phase_ = 0;

@@ -46,6 +46,8 @@ class PixelCanvas : public GraphSurface {
  protected:
   // The raster for a mode of `mode` pixels; by default the mode's own pixels.
   virtual Resolution rasterFor(Resolution mode) const { return mode; }
+  // Makes the raster afresh for the mode (rasterFor may give another size now), empty.
+  void remakeRaster();
 
  private:
   // Draws the raster line between two raster positions with pattern `dash`, `phase` cells

@@ -19,13 +19,24 @@ constexpr int DashGrid = 0xC0C0;
 constexpr int CurveDashes[4] = {0xFFFF, 0xFF00, 0xF0F0, 0xCCCC};
 // More ticks than any spacing rule gives; a guard against ranges whose doubles cannot step.
 constexpr int MaxTicks = 1000;
+// Halvings toward a pole when a piece of curve is carried on to the edge of the picture, and
+// the evaluations a function may spend on that in one pass; past them a piece ends where it is.
+constexpr int PoleSteps = 30;
+constexpr int PoleBudget = 2 * MaxPlotColumns;
 
 double X[MaxPlotColumns];
 double Y[4][MaxPlotColumns];
 // How each sample joins the curve: not at all (its evaluation failed, or its value cannot be
-// drawn), as the start of a new piece (after a pole), or by a line from the sample before.
-enum class Join : uint8_t { Gap, Start, Line };
+// drawn), as the start of a new piece (after a gap), as the start of a new piece after a pole
+// between it and the last drawable sample, or by a line from the sample before.
+enum class Join : uint8_t { Gap, Start, AfterPole, Line };
 Join joins[4][MaxPlotColumns];
+// At a sample that starts a piece after a pole: the point where the piece before leaves the
+// picture, and the point where this piece comes into it (x is NaN where there is none).
+struct PoleEnds {
+  double outX, outY, inX, inY;
+};
+PoleEnds poleEnds[4][MaxPlotColumns];
 
 // Part of resetProcessState: no samples kept from an earlier plot.
 void resetSamples() {
@@ -34,6 +45,8 @@ void resetSamples() {
     for (double& y : row) y = 0;
   for (auto& row : joins)
     for (Join& j : row) j = Join::Gap;
+  for (auto& row : poleEnds)
+    for (PoleEnds& e : row) e = PoleEnds{NAN, NAN, NAN, NAN};
 }
 const ProcessStateReset samplesReset(resetSamples);
 
@@ -47,14 +60,60 @@ bool sample(int slot, double x, double& y) {
   return evaluateFunctionBody(slot, values, y);  // called under the pass's silent guard
 }
 
-// Whether a pole lies between two samples of opposite sign: the function then fails at the
-// midpoint or grows beyond both ends there, where a curve that merely crosses 0 lies between
-// them. A line across such a pole would be a stroke the function never draws.
+// Whether two values have opposite signs.
+bool oppositeSigns(double a, double b) { return (a < 0 && b > 0) || (a > 0 && b < 0); }
+
+// Whether a pole lies between two samples of opposite sign. Halfway between them the function
+// fails, or it is further from 0 than the sample on the same side: it grows toward the place
+// where its sign changes. A curve that crosses 0, however steeply, comes closer to 0 there,
+// and the vertical of a step stays as high. A line across a pole would be a stroke the
+// function never draws.
 bool poleBetween(int slot, double x0, double y0, double x1, double y1) {
-  if (!((y0 < 0 && y1 > 0) || (y0 > 0 && y1 < 0))) return false;
+  if (!oppositeSigns(y0, y1)) return false;
   double mid;
-  if (!sample(slot, (x0 + x1) / 2, mid)) return true;
-  return std::fabs(mid) > std::fmax(std::fabs(y0), std::fabs(y1));
+  if (!sample(slot, (x0 + x1) / 2, mid) || !std::isfinite(mid)) return true;
+  if (mid == 0) return false;
+  double sameSide = (mid > 0) == (y0 > 0) ? y0 : y1;
+  return std::fabs(mid) > std::fabs(sameSide);
+}
+
+// Follows the function from the drawable sample (x, y) toward `toward` across which its sign
+// changes, halving the distance, until it leaves the picture between lo and hi (or the steps or
+// the `budget` of evaluations run out); the last point found on the side of `x`, or NaN.
+void towardPole(int slot, double x, double y, double toward, double lo, double hi, int& budget, double& outX,
+                double& outY) {
+  outX = outY = NAN;
+  double near = x, far = toward;
+  for (int k = 0; k < PoleSteps && budget > 0; ++k) {
+    double mid = (near + far) / 2;
+    if (mid == near || mid == far) return;
+    double v;
+    --budget;
+    if (sample(slot, mid, v) && std::isfinite(v) && (v > 0) == (y > 0) && v != 0) {
+      near = mid, outX = mid, outY = v;
+      if (y > 0 ? v >= hi : v <= lo) return;
+    } else {
+      far = mid;
+    }
+  }
+}
+
+// Carries every piece that ends at a pole on to the edge of the picture, from both sides.
+void reachPoles(const Plot& p) {
+  SilentEvaluation silent(dropMessage);
+  for (int j = 0; j < p.n; ++j) {
+    int budget = PoleBudget;
+    int left = -1;  // the last drawable sample
+    for (int i = 0; i < p.width; ++i) {
+      if (joins[j][i] == Join::Gap) continue;
+      if (joins[j][i] == Join::AfterPole && left >= 0) {
+        PoleEnds& e = poleEnds[j][i];
+        towardPole(p.slots[j], X[left], Y[j][left], X[i], p.lo, p.hi, budget, e.outX, e.outY);
+        towardPole(p.slots[j], X[i], Y[j][i], X[left], p.lo, p.hi, budget, e.inX, e.inY);
+      }
+      left = i;
+    }
+  }
 }
 }  // namespace
 
@@ -76,10 +135,15 @@ void samplePlot(Plot& p) {
         joins[j][i] = Join::Gap;
         continue;
       }
-      if (i == 0 || joins[j][i - 1] == Join::Gap || poleBetween(p.slots[j], X[i - 1], Y[j][i - 1], X[i], y))
-        joins[j][i] = Join::Start;
+      poleEnds[j][i] = PoleEnds{NAN, NAN, NAN, NAN};
+      if (i > 0 && joins[j][i - 1] != Join::Gap)
+        joins[j][i] = poleBetween(p.slots[j], X[i - 1], Y[j][i - 1], X[i], y) ? Join::AfterPole : Join::Line;
+      // One failed sample between two of opposite sign, as where 1/(x - a) meets a on a
+      // sample, is a pole too.
+      else if (i > 1 && joins[j][i - 2] != Join::Gap && oppositeSigns(Y[j][i - 2], y))
+        joins[j][i] = Join::AfterPole;
       else
-        joins[j][i] = Join::Line;
+        joins[j][i] = Join::Start;
       if (y < p.minimum) p.minimum = y;
       if (y > p.maximum) p.maximum = y;
     }
@@ -109,6 +173,7 @@ void chooseYRange(Plot& p) {
     p.lo -= half, p.hi += half;
   }
   if (!std::isfinite(p.lo) || !std::isfinite(p.hi) || !std::isfinite(p.hi - p.lo)) p.lo = -1, p.hi = 1;
+  reachPoles(p);
 }
 
 namespace {
@@ -154,8 +219,23 @@ void curves(const Plot& p, GraphSurface& s) {
     int colour = curveColour(p, j), dash = curveDash(p, j);
     for (int i = 0; i <= last; ++i) {
       double x = i == last ? graphSettings.xMax : X[i];
-      if (joins[j][i] == Join::Start) s.plotPoint(x, Y[j][i], colour);
-      if (joins[j][i] == Join::Line) s.lineTo(x, Y[j][i], colour, dash);
+      switch (joins[j][i]) {
+        case Join::Gap: break;
+        case Join::Start: s.plotPoint(x, Y[j][i], colour); break;
+        case Join::Line: s.lineTo(x, Y[j][i], colour, dash); break;
+        case Join::AfterPole: {
+          // The piece before runs on out of the picture, and this one comes in from its edge.
+          const PoleEnds& e = poleEnds[j][i];
+          if (!std::isnan(e.outX)) s.lineTo(e.outX, e.outY, colour, dash);
+          if (std::isnan(e.inX)) {
+            s.plotPoint(x, Y[j][i], colour);
+          } else {
+            s.plotPoint(e.inX, e.inY, colour);
+            s.lineTo(x, Y[j][i], colour, dash);
+          }
+          break;
+        }
+      }
     }
   }
 }

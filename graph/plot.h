@@ -35,7 +35,8 @@ bool setPlotSize(Plot& p, Resolution r);
 // keeping the least and greatest drawable value; stops early when the turn's work stops.
 void samplePlot(Plot& p);
 
-// The Y ends of the picture from the answers and the samples.
+// The Y ends of the picture from the answers and the samples; then every piece of a curve
+// that ends at a pole is followed on until it leaves the picture, from both sides.
 void chooseYRange(Plot& p);
 
 // The picture of the samples: world window, background, axes with ticks or grid, curves,

@@ -13,9 +13,8 @@
 #include "shell/tui/screen_looks.h"
 
 namespace {
-// The picture covers the program's 80 x 25 screen, whatever the terminal's size beyond it.
-constexpr int Cols = 80, Rows = 25;
-constexpr int DotCols = Cols * 2, DotRows = Rows * 4;
+// Texts keep the letter spacing they have on a terminal this wide, whatever its width.
+constexpr int TextCols = 80;
 
 // Braille dot bits by (column, row) inside a cell.
 constexpr unsigned char BrailleBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
@@ -28,15 +27,18 @@ struct CellLook {
   bool covered = false;    // under the box of a text character
 };
 
+// The picture fills the terminal: 2 x 4 braille dots a cell, so a larger terminal gives a
+// finer picture. The raster follows the terminal's size when a picture is begun.
 class TerminalSurface : public PixelCanvas, public GraphKeys {
  public:
   void setVideoMode(int mode) override;
+  void clearView() override;
   int readKey() override;
   void discardTypedKeys() override { flushinp(); }
 
  protected:
   // Lines are drawn on the braille dots themselves, so each dot steps through a dash pattern.
-  Resolution rasterFor(Resolution) const override { return {DotCols, DotRows}; }
+  Resolution rasterFor(Resolution) const override { return {std::max(COLS, 1) * 2, std::max(LINES, 1) * 4}; }
 
  private:
   void present();
@@ -65,6 +67,13 @@ void TerminalSurface::setVideoMode(int mode) {
   }
 }
 
+// A picture begun after a change of the terminal's size is drawn on dots of the new size.
+void TerminalSurface::clearView() {
+  Resolution now = rasterFor(queryResolution());
+  if (graphics() && (now.width != raster().width || now.height != raster().height)) remakeRaster();
+  PixelCanvas::clearView();
+}
+
 // Writes one character in PC colours fg on bg.
 void TerminalSurface::putCell(int row, int col, wchar_t ch, int fg, int bg) {
   CursesLook look = screenLookFor((fg & 15) + 16 * (bg & 15));
@@ -74,11 +83,13 @@ void TerminalSurface::putCell(int row, int col, wchar_t ch, int fg, int bg) {
   mvwadd_wch(stdscr, row, col, &cc);
 }
 
-// Turns the pixels and texts into cells and sends the picture, centred or cut to the terminal's size.
+// Turns the pixels and texts into cells of the terminal as it is now and sends the picture;
+// a raster made at another size is stretched to fit.
 void TerminalSurface::present() {
   Resolution r = PixelCanvas::queryResolution();
   Resolution dots = raster();
-  if (r.width <= 0 || r.height <= 0) return;
+  if (r.width <= 0 || r.height <= 0 || LINES <= 0 || COLS <= 0) return;
+  const int Cols = COLS, Rows = LINES, DotCols = Cols * 2, DotRows = Rows * 4;
   cells_.assign(static_cast<size_t>(Cols) * Rows, CellLook{});
   // Each raster cell lights the dot it falls on; a cell takes the colour drawn last in it.
   for (int py = 0; py < dots.height; ++py) {
@@ -94,16 +105,22 @@ void TerminalSurface::present() {
     }
   }
   // Texts take whole cells: a character stands in the cell of its top-left pixel, and the
-  // rest of its 8 x 8 box (two cells in 320-pixel modes) is left blank.
+  // rest of its 8 x 8 box (two cells in 320-pixel modes) is left blank. The boxes are laid out
+  // as on an 80-column terminal and moved to where the text begins on this one, so a wider
+  // terminal does not spread the letters apart.
   for (const CanvasText& t : texts()) {
     int row = static_cast<int>(static_cast<long>(t.y) * Rows / r.height);
     if (t.y < 0 || row >= Rows) continue;
+    long start = std::max(0, t.x);
+    long shift = start * Cols / r.width - start * TextCols / r.width;
     for (size_t k = 0; k < t.text.size(); ++k) {
       long left = t.x + 8L * static_cast<long>(k);
       if (left + 8 <= 0 || left >= r.width) continue;
-      int first = static_cast<int>(std::max(0L, left) * Cols / r.width);
-      int last = static_cast<int>(std::min<long>(left + 7, r.width - 1) * Cols / r.width);
-      for (int col = first; col <= last; ++col) {
+      long first = std::max(0L, left) * TextCols / r.width + shift;
+      long last = std::min<long>(left + 7, r.width - 1) * TextCols / r.width + shift;
+      if (first >= Cols || last < 0) continue;
+      first = std::max(first, 0L), last = std::min<long>(last, Cols - 1);
+      for (long col = first; col <= last; ++col) {
         CellLook& c = cells_[static_cast<size_t>(row) * Cols + col];
         c.covered = true;
         c.dots = 0;
@@ -112,14 +129,10 @@ void TerminalSurface::present() {
       }
     }
   }
-  // On a larger terminal the picture stands in the middle, like the other 80 x 25 screens; on a
-  // smaller one it is cut at the right and the bottom. A new size leaves nothing of the old place.
-  int top = std::max(0, (LINES - Rows) / 2), left = std::max(0, (COLS - Cols) / 2);
-  int rows = std::min(LINES, Rows), cols = std::min(COLS, Cols);
   int bg = background();
   werase(stdscr);
-  for (int row = 0; row < rows; ++row) {
-    for (int col = 0; col < cols; ++col) {
+  for (int row = 0; row < Rows; ++row) {
+    for (int col = 0; col < Cols; ++col) {
       const CellLook& c = cells_[static_cast<size_t>(row) * Cols + col];
       wchar_t ch = L' ';
       if (c.covered) {
@@ -130,10 +143,10 @@ void TerminalSurface::present() {
       } else if (c.dots) {
         ch = utf8_ ? static_cast<wchar_t>(0x2800 + c.dots) : L'*';
       }
-      putCell(top + row, left + col, ch, c.colour >= 0 ? c.colour : bg, bg);
+      putCell(row, col, ch, c.colour >= 0 ? c.colour : bg, bg);
     }
   }
-  wmove(stdscr, top + (rows > 0 ? rows - 1 : 0), left);
+  wmove(stdscr, Rows - 1, 0);
   wrefresh(stdscr);
 }
 
@@ -146,7 +159,7 @@ int TerminalSurface::readKey() {
     if (rc == ERR) continue;
     if (rc == KEY_CODE_YES) {
       if (ch == KEY_RESIZE) {
-        // Whatever the new size, the whole picture is sent again, cut to what fits.
+        // Whatever the new size, the whole picture is sent again, stretched to fill it.
         clearok(curscr, TRUE);
         continue;
       }

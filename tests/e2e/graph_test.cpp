@@ -54,16 +54,39 @@ TEST_F(GraphScreenTest, PlotsAFunctionAndGivesTheTextScreenBackWhole) {
   EXPECT_TRUE(t.waitForRowContaining(23, "(2,9.7962e-06) ")) << t.dump();
   EXPECT_EQ(t.cell(0, 0).fg, terminalColour(15)) << "labels in the border colour";
 
-  // A terminal made smaller shows what fits of the picture; made large again, all of it.
+  // The picture fills the terminal at any size: a smaller one shows it in fewer cells (and
+  // cuts a text that is longer than the room left).
   t.resize(50, 15);
   EXPECT_TRUE(t.waitForText(0, 0, "(-2,4)")) << t.dump();
+  EXPECT_TRUE(t.waitForRowContaining(14, "(2,9.7962")) << t.dump();
   t.settle();
   EXPECT_TRUE(t.running());
-  // A larger one shows it in the middle, as the other 80 x 25 screens.
-  t.resize(100, 30);
-  EXPECT_TRUE(t.waitForText(2, 10, "(-2,4)")) << t.dump();
-  EXPECT_TRUE(t.hasText(0, 0, std::string(100, ' '))) << "nothing left of the old place\n" << t.dump();
+  // At 80 x 24 nothing is cut: the label above the bottom row, the curve's least values on it.
+  t.resize(80, 24);
+  t.send("x");  // a new pass, drawn for this size
+  EXPECT_TRUE(t.waitForRowContaining(21, "Press any key...")) << t.dump();
+  t.send(" ");
+  EXPECT_TRUE(t.waitForRowContaining(22, "(2,9.7962e-06) ")) << t.dump();
+  EXPECT_TRUE(t.waitUntil([&] {
+    for (int c = 0; c < 80; ++c)
+      if (t.cell(23, c).ch > 0x2800 && t.cell(23, c).ch <= 0x28FF) return true;
+    return false;
+  })) << "the minimum on the bottom row\n" << t.dump();
+  // A larger terminal, after a new pass, gives a finer picture: more cells of dots.
+  int cellsAt80 = dotCells();
+  t.resize(160, 50);
+  t.send("x");
+  EXPECT_TRUE(t.waitForRowContaining(44, "Press any key...")) << t.dump();
+  t.send(" ");
+  // Texts keep their place in the picture: four of 200 pixel rows below the top is row 1 of 50.
+  EXPECT_TRUE(t.waitForText(1, 0, "(-2,4)")) << t.dump();
+  EXPECT_TRUE(t.waitUntil([&] { return dotCells() > cellsAt80 * 3 / 2; })) << cellsAt80 << "\n" << t.dump();
+  EXPECT_TRUE(t.waitForRowContaining(47, "(2,9.7962e-06) ")) << t.dump();
   t.resize(80, 25);
+  t.send("x");
+  EXPECT_TRUE(t.waitForRowContaining(22, "Press any key...")) << t.dump();
+  t.send(" ");
+  EXPECT_TRUE(t.waitUntil([&] { return dotCells() > 40 && dotCells() < cellsAt80 * 3 / 2; })) << t.dump();
   EXPECT_TRUE(t.waitForRowContaining(23, "(2,9.7962e-06) ")) << t.dump();
   EXPECT_TRUE(t.waitForText(0, 0, "(-2,4)")) << t.dump();
 

@@ -276,27 +276,55 @@ TEST_F(GraphPlotTest, FailingSamplesLeaveGapsAndAreReportedOnEveryPass) {
   EXPECT_FALSE(drew("Calculation errors occurred in graph--"));
 }
 
-TEST_F(GraphPlotTest, APoleBreaksTheCurveWhereACrossingOfZeroDoesNot) {
-  enter({"p(x)=1/x", "t(x)=x^3-x/5"});
-  setRanges(-1, 1, -5, 5);
+// A pole breaks the curve, and each piece beside it runs on out of the picture; a crossing
+// of zero, however steep, and the vertical of a step stay joined.
+TEST_F(GraphPlotTest, APoleBreaksTheCurveAndItsPiecesLeaveThePicture) {
+  enter({"t(x)=tan(x)", "p(x)=1/x", "q(x)=1/(x-100)", "r(x)=1/(x-100.3)", "c(x)=x^3-x/5", "s(x)=if(x<0,-1,1)",
+         "k(x)=atan(1000*x)"});
   struct Case {
     int function;
+    double x0, x1, y0, y1;  // the X range, and the Y range (both 0: automatic)
     size_t pieces;
   };
-  for (const Case& c : {Case{1, 2}, Case{2, 1}}) {
+  const Case cases[] = {
+      {1, -5, 5, -5, 5, 5},        // tan: poles at -3pi/2, -pi/2, pi/2, 3pi/2
+      {1, -6.3, 6, 0, 0, 5},       // the same with an automatic Y range
+      {2, -1, 1, -5, 5, 2},        // 1/x: the pole between two samples
+      {3, 0, 639, -1, 1, 2},       // 1/(x - 100): the pole on a sample, which fails
+      {4, 0, 639, -1, 1, 2},       // 1/(x - 100.3): between samples, near one
+      {5, -1, 1, -5, 5, 1},        // a crossing of zero
+      {6, -1, 1, -2, 2, 1},        // a step
+      {7, -1, 1, -2, 2, 1},        // steep but continuous
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.function);
     surface.calls.clear();
     setFunctions(c.function);
-    plotGraph('n', 0, 'y', 'n', 1);
-    EXPECT_EQ(surface.callsOf(SurfaceOp::PlotPoint).size(), c.pieces) << c.function;
-    // No segment joins a point below the X axis to one above it across the pole.
-    double previous = 0;
+    setRanges(c.x0, c.x1, c.y0, c.y1);
+    bool manual = c.y0 != c.y1;
+    plotGraph(manual ? 'n' : 'y', 'n', 'y', 'n', 1);
+    auto windows = pictureWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    double lo = -windows[0][3], hi = lo + windows[0][1];
+    EXPECT_EQ(surface.callsOf(SurfaceOp::PlotPoint).size(), c.pieces);
+    // No segment joins two points far from 0 on opposite sides of it; and where a piece
+    // ends or begins beside a pole, it does so beyond the top or the bottom of the picture.
+    double previous = NAN;
+    bool first = true;
     for (const SurfaceCall& call : surface.calls) {
-      if (call.op == SurfaceOp::PlotPoint) previous = call.args[1];
-      if (call.op != SurfaceOp::LineTo) continue;
-      if (c.function == 1) {
-        EXPECT_GT(previous * call.args[1], 0) << "at x = " << call.args[0];
+      if (call.op == SurfaceOp::PlotPoint) {
+        if (!first && c.pieces > 1) {
+          EXPECT_TRUE(previous >= hi || previous <= lo) << "a piece ends inside at " << previous;
+          EXPECT_TRUE(call.args[1] >= hi || call.args[1] <= lo) << "a piece begins inside at x = " << call.args[0];
+        }
+        first = false;
+        previous = call.args[1];
       }
-      previous = call.args[1];
+      if (call.op != SurfaceOp::LineTo) continue;
+      double y = call.args[1];
+      EXPECT_FALSE(previous * y < 0 && std::fmin(std::fabs(previous), std::fabs(y)) > 1.5)
+          << "a stroke across a pole at x = " << call.args[0];
+      previous = y;
     }
   }
 }
