@@ -1,6 +1,7 @@
 // Result texts: the assigned name, "=", and what is left of the right-hand side.
 #include "store/result_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -17,7 +18,9 @@ namespace {
 void append(char* text, size_t capacity, const char* piece) {
   size_t len = std::strlen(text);
   if (len + 1 >= capacity) return;
-  std::snprintf(text + len, capacity - len, "%s", piece);
+  size_t n = std::min(std::strlen(piece), capacity - len - 1);
+  std::memcpy(text + len, piece, n);
+  text[len + n] = '\0';
 }
 
 // The text of a number without digits. Fixed and scientific notation write it alike, so a
