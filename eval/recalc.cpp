@@ -6,16 +6,17 @@
 #include <cmath>
 
 #include "eval/evaluator.h"
+#include "eval/pass_plan.h"
 #include "eval/result_basis.h"
 #include "eval/work_budget.h"
+#include "store/messages.h"
 #include "store/result_text.h"
 #include "store/state.h"
 #include "store/tables.h"
 
-namespace {
-// Evaluates formula `slot` in workTokens with its number shown beside any message. A formula
-// whose value comes out not a number has no value to show or give its variable: it fails as
-// any failed step does, while inside the expression such a value still follows the IEEE rules.
+// A formula whose value comes out not a number has no value to show or give its variable: it
+// fails as any failed step does, while inside the expression such a value still follows the
+// IEEE rules.
 int16_t evaluateFormula(int slot) {
   const Formula& f = FormulaTable[slot];
   std::copy(f.tokens.get(), f.tokens.get() + f.tokenCount, workTokens.begin());
@@ -27,6 +28,8 @@ int16_t evaluateFormula(int slot) {
   workTokens[0].kind = TokenError;
   return 0;
 }
+
+namespace {
 
 // What the last evaluation of a slot left, kept so that its result text is made once, after
 // the passes, instead of after every pass that evaluates it again.
@@ -130,28 +133,91 @@ void evaluateNewFormula() {
   formatResultText(k);
 }
 
+namespace {
+PassPlan plan;
+
+// Charges the work that the waiting lines in slots [from, to) would have done when a pass
+// evaluated them again. False when the turn stopped on the way, with `stoppedAt` the line
+// the stop fell on, as it would have fallen inside that line's evaluation.
+bool chargeWaiting(int from, int to, int& stoppedAt) {
+  uint64_t sum = waitingCost(plan, from, to);
+  if (sum == 0) return true;
+  if (sum <= turnWorkRoom()) {
+    if (chargeWork(sum)) return true;
+    stoppedAt = plan.unknown.next(from);  // the stop key: any of these lines is as good
+    return false;
+  }
+  // The budget ends inside this run: line by line, to find the one it ends on.
+  for (int s = from; s < to; ++s) {
+    if (plan.waitCost[s] != 0 && !chargeWork(plan.waitCost[s])) {
+      stoppedAt = s;
+      return false;
+    }
+  }
+  return true;
+}
+
+// One pass over the unknown dependent lines in slot order: evaluates the due ones, charges
+// the waiting ones. Sets `assigned` when a variable got a value and `lastVisited` to the
+// last line the pass came to; false when the turn stopped during the pass.
+bool runPass(bool& assigned, int& lastVisited) {
+  int from = 0;
+  while (true) {
+    int slot = plan.due.next(from);
+    int stoppedAt = -1;
+    if (!chargeWaiting(from, slot, stoppedAt)) {
+      // That line was not finished: it has no result, messages name it, and the stopped
+      // evaluation keeps the typed text, as every evaluation the turn's end stops does.
+      passResults[stoppedAt].pending = false;
+      shellState.currentFormula = static_cast<int16_t>(stoppedAt);
+      shellState.inputState = KeepText;
+      lastVisited = -1;
+      return false;
+    }
+    if (slot >= MaxFormulas) break;
+    const Formula& f = FormulaTable[slot];
+    uint64_t spentBefore = turnWorkSpent();
+    uint64_t messagesBefore = messagesShown();
+    int16_t stateBefore = shellState.inputState;
+    if (evaluateFormula(slot)) {
+      assignResult(f);
+      noteAssigned(plan, f.targetVariable);
+      assigned = true;
+    } else if (turnStopped()) [[unlikely]] {
+      passResults[slot].pending = false;
+      lastVisited = -1;
+      return false;
+    } else {
+      bool silent = messagesShown() == messagesBefore && shellState.inputState == stateBefore;
+      noteFailure(plan, slot, turnWorkSpent() - spentBefore, silent);
+    }
+    keepPassResult(slot);
+    lastVisited = std::max(lastVisited, slot);
+    from = slot + 1;
+  }
+  // Lines still unknown at the end were all visited, the last of them last unless a line
+  // evaluated after it got its value.
+  lastVisited = std::max(lastVisited, plan.unknown.last());
+  return true;
+}
+}  // namespace
+
 void recalculate() {
   refreshConstantLines();
   for (int i = 0; i <= lastFormula; ++i) {
     const Formula& f = FormulaTable[i];
     if (f.refCount > 0 && f.targetVariable >= 0) VariableTable[f.targetVariable].known = 0;
   }
+  startPassPlan(plan);
+  // Passes until one gives no variable a value. Every evaluation names its line for the
+  // messages it shows; a pass that only charges the waiting lines names the last one it came
+  // to, as evaluating them would have.
   bool assigned = true;
   while (assigned && !turnStopped()) {
     assigned = false;
-    for (int i = 0; i <= lastFormula; ++i) {
-      const Formula& f = FormulaTable[i];
-      if (f.refCount <= 0 || f.targetVariable < 0 || VariableTable[f.targetVariable].known) continue;
-      if (evaluateFormula(i)) {
-        assignResult(f);
-        assigned = true;
-      } else if (turnStopped()) [[unlikely]] {
-        // The line under way when the work stopped was not finished: it has no result.
-        passResults[i].pending = false;
-        break;
-      }
-      keepPassResult(i);
-    }
+    int lastVisited = -1;
+    if (!runPass(assigned, lastVisited)) break;
+    if (lastVisited >= 0) shellState.currentFormula = static_cast<int16_t>(lastVisited);
   }
   // Only the last evaluation of a slot decides its text, so the texts are made once here.
   // After a stop, every dependent line whose variable did not get a value this turn shows

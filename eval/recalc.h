@@ -1,5 +1,10 @@
 // The formula passes: a new constant line at once, then every dependent line after each turn.
 #pragma once
+#include <cstdint>
+
+// Evaluates formula `slot` in workTokens with its number shown beside any message; 1 when it
+// came to a value, which is then in lastResult.
+int16_t evaluateFormula(int slot);
 
 // Evaluates the formula just stored in slot lastFormula when it refers to no variable.
 void evaluateNewFormula();

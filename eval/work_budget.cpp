@@ -73,6 +73,11 @@ void beginTurnWork() {
 
 uint64_t turnWorkSpent() { return spentNow(); }
 
+uint64_t turnWorkRoom() {
+  uint64_t spent = spentNow();
+  return stop != WorkStop::None || spent >= budget ? 0 : budget - spent;
+}
+
 void setTurnWorkBudget(uint64_t units) {
   uint64_t spent = spentNow();
   budget = units;

@@ -14,6 +14,9 @@ inline bool chargeWork(uint64_t steps);
 inline WorkStop turnWorkStop();
 // Units spent in the current turn so far.
 uint64_t turnWorkSpent();
+// Units that may still be charged in the current turn before its budget is spent; 0 once the
+// turn is stopped.
+uint64_t turnWorkRoom();
 // Sets the budget of every later turn; the default is DefaultTurnWorkBudget.
 void setTurnWorkBudget(uint64_t units);
 // Installs the front end's check for a stop key; it is called now and then while work is

@@ -141,6 +141,7 @@ int defaultSink(int number, int formulaNumber, const char* text) {
 }
 
 MessageSink currentSink = defaultSink;
+uint64_t shownCount = 0;
 
 // Part of resetProcessState: messages go to the default sink again.
 void resetMessageSink() { currentSink = defaultSink; }
@@ -149,6 +150,8 @@ const ProcessStateReset messageSinkReset(resetMessageSink);
 }  // namespace
 
 const MessageEntry& messageEntry(Msg id) { return messageTable[static_cast<size_t>(id)]; }
+
+uint64_t messagesShown() { return shownCount; }
 
 void setMessageSink(MessageSink sink) { currentSink = sink ? sink : defaultSink; }
 
@@ -196,6 +199,7 @@ int showMessage(Msg id, va_list args) {
   char text[512];
   MessageValues values;
   formatMessage(id, args, text, sizeof text, values);
+  ++shownCount;
   // A sink may show a message of its own while it waits; the outer one's values come back after it.
   MessageValues outer = shownValues;
   shownValues = values;

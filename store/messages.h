@@ -121,6 +121,10 @@ const MessageValues& shownMessageValues();
 // Messages that leave inputState as it was go out through this call, each with a word on why.
 int reportMessage(Msg id, ...);
 
+// How many messages have been shown since the program started: an operation that showed none
+// can tell so from two readings.
+uint64_t messagesShown();
+
 // Shows message `id` like reportMessage, then sets inputState to `state`. Returns 0, the
 // failure result, so that an operation answering 1/0 can end with `return refuse(...)`.
 int refuse(InputState state, Msg id, ...);
