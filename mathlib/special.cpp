@@ -48,9 +48,9 @@ double errorFunction(double x) {
 double normalCdf(double z) { return (1.0 + errorFunction(z / 1.414213562373095)) * 0.5; }
 
 double normalQuantile(double p) {
-  // No quantile outside (0, 1); the logarithm of q below would fail there too, but a NaN would
-  // pass it silently.
-  if (!(p > 0.0 && p < 1.0)) return failed();
+  // No quantile outside (0, 1): the logarithm of q below fails there. A NaN fails nowhere, as
+  // ln(NaN) reports nothing: it comes out as the NaN that the arithmetic makes of it.
+  if (p <= 0.0 || p >= 1.0) return failed();
   if (p == 0.5) return 0.0;
   double q = p <= 0.5 ? p : 1.0 - p;
   double t = std::pow(-2.0 * std::log(q), 0.5);
@@ -66,9 +66,9 @@ double normalQuantile(double p) {
 }
 
 double logGamma(double x) {
-  // A NaN would slip through every logarithm below without a status, and at +∞ the series
-  // gives ∞ - ∞.
-  if (std::isnan(x) || x == std::numeric_limits<double>::infinity()) return failed();
+  // The argument is not tested: the logarithms report what fails. A NaN passes them without a
+  // status, and at +∞ the series gives ∞ - ∞, so both come out as NaN with no error; the
+  // formula that holds such a value decides what it means.
   double k = 0.3989422804;
   // Shift x up to 7 or more, multiplying K by x (x+1) ... so that K keeps the sign of Γ(x).
   // From x below about -170 the product leaves the double range within some 180 factors (and for

@@ -18,7 +18,6 @@ constexpr std::string_view OperatorChars = ",%&|!#+-*=/^()[]{}<>";
 constexpr double Pi = 3.141592653589793;
 
 bool isIn(std::string_view set, char c) { return c != '\0' && set.find(c) != std::string_view::npos; }
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Value of the longest valid decimal prefix of `text`, as the usual conversion reads it.
 double decimalValue(std::string_view text) {

@@ -9,6 +9,7 @@
 #include "files/datafile.h"
 #include "files/setupfile.h"
 #include "store/messages.h"
+#include "store/parser.h"
 #include "store/state.h"
 #include "store/tables.h"
 
@@ -48,7 +49,8 @@ int clampToInt(long long v) {
   return static_cast<int>(v);
 }
 
-// The pieces of a list argument, split at blanks and commas; piece 0 is the command word.
+// The pieces of a list argument, split at the parser's blanks and at commas; piece 0 is the
+// command word.
 struct Pieces {
   static constexpr int Max = MaxLineLen;
   std::string_view piece[Max];
@@ -59,9 +61,9 @@ void splitPieces(std::string_view line, Pieces& out) {
   size_t i = 0;
   out.count = 0;
   while (i < line.size() && out.count < Pieces::Max) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == ',')) ++i;
+    while (i < line.size() && (isBlank(line[i]) || line[i] == ',')) ++i;
     size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != ',') ++i;
+    while (i < line.size() && !isBlank(line[i]) && line[i] != ',') ++i;
     if (i > start) out.piece[out.count++] = line.substr(start, i - start);
   }
 }
@@ -239,7 +241,7 @@ void setColour(std::string_view line) {
 void setShellHooks(const ShellHooks& h) { hooks = h; }
 
 long long readWholeNumber(const char* s) {
-  while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\v' || *s == '\f' || *s == '\r') ++s;
+  while (isBlank(*s)) ++s;
   bool negative = false;
   if (*s == '+' || *s == '-') negative = *s++ == '-';
   long long v = 0;

@@ -58,6 +58,31 @@ TEST_F(CommandsTest, EraseRemovesOnlyVariablesNoFormulaMentions) {
   EXPECT_EQ(variableCount, 3);
 }
 
+// The lists of del, fdel, erase and clear split at every blank the parser knows, and at commas.
+TEST_F(CommandsTest, ListsSplitAtEveryBlankAndAtCommas) {
+  for (char separator : {' ', '\t', '\n', '\v', '\f', '\r', ','}) {
+    SCOPED_TRACE(static_cast<int>(separator));
+    resetProcessState();
+    shownMessages.clear();
+    enter({"a = 5", "b = 6", "c = 7", "f(x) = x", "g(x) = 2*x", "h(x) = 3*x", "1+1", "2+2", "3+3"});
+    auto list = [&](const char* word, const char* first, const char* second) {
+      std::string line = std::string(word) + " " + first + separator + second;
+      runBatchTurn(line.c_str());
+    };
+    list("erase", "a", "b");
+    EXPECT_EQ(findVariable("a"), -1);
+    EXPECT_EQ(findVariable("b"), -1);
+    list("clear", "c", "c");
+    EXPECT_FALSE(isKnown("c"));
+    list("fdel", "1", "3");
+    EXPECT_EQ(functionCount, 1);
+    EXPECT_EQ(findFunction("g"), 1);
+    list("del", "1", "3");
+    EXPECT_EQ(formulaTexts(), std::vector<std::string>{"2+2"});
+    EXPECT_TRUE(shownMessages.empty()) << shownMessages.front().text;
+  }
+}
+
 TEST_F(CommandsTest, ClearForgetsIndependentValuesAndRefusesDependentOnes) {
   enter({"a = 1", "b = a*2", "c = 2*3"});
   enter({"clear b, q"});

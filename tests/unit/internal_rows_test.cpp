@@ -65,6 +65,13 @@ TEST_F(InternalRowsTest, RowsComputeTheDocumentedValues) {
     ASSERT_TRUE(value(c.line, v)) << c.line;
     EXPECT_NEAR(v, c.expected, c.tolerance) << c.line;
   }
+  // gamma and inorm of +∞ or NaN are NaN and no error: it compares unequal to everything, and
+  // only a formula whose own value is NaN fails.
+  for (const char* line : {"gamma(1e308*10) == 0", "gamma(1e308*10-1e308*10) == 0", "inorm(1e308*10-1e308*10, 0, 1) == 0"}) {
+    double v = -1;
+    ASSERT_TRUE(value(line, v)) << line;
+    EXPECT_EQ(v, 0) << line;
+  }
   double big;
   ASSERT_TRUE(value("fact(171)", big));
   EXPECT_TRUE(std::isinf(big)) << "plain arithmetic overflows without an error";

@@ -70,18 +70,29 @@ TEST(SpecialFunctions, DomainFailuresSetTheStatus) {
            {"Phi^-1(1)", [] { return normalQuantile(1.0); }},
            {"Phi^-1(-0.5)", [] { return normalQuantile(-0.5); }},
            {"Phi^-1(1.5)", [] { return normalQuantile(1.5); }},
-           {"Phi^-1(NaN)", [] { return normalQuantile(NaN); }},
            {"Phi^-1(inf)", [] { return normalQuantile(Inf); }},
            {"lnGamma(-0.5): gamma < 0", [] { return logGamma(-0.5); }},
            {"lnGamma(0): pole", [] { return logGamma(0.0); }},
            {"lnGamma(-2): pole", [] { return logGamma(-2.0); }},
            {"lnGamma(-2.5): gamma < 0", [] { return logGamma(-2.5); }},
-           {"lnGamma(NaN)", [] { return logGamma(NaN); }},
-           {"lnGamma(inf)", [] { return logGamma(Inf); }},
        }) {
     clearMathError();
     compute();
     EXPECT_TRUE(mathErrorPending()) << what;
+  }
+}
+
+// No logarithm reports a NaN argument, nor the ∞ - ∞ of log-gamma at +∞: the result is a NaN
+// with no failure.
+TEST(SpecialFunctions, NaNAndPlusInfinityGiveNaNWithoutAFailure) {
+  for (auto [what, compute] : std::initializer_list<std::pair<const char*, double (*)()>>{
+           {"Phi^-1(NaN)", [] { return normalQuantile(NaN); }},
+           {"lnGamma(NaN)", [] { return logGamma(NaN); }},
+           {"lnGamma(inf)", [] { return logGamma(Inf); }},
+       }) {
+    clearMathError();
+    EXPECT_TRUE(std::isnan(compute())) << what;
+    EXPECT_FALSE(mathErrorPending()) << what;
   }
 }
 
