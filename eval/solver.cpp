@@ -49,7 +49,10 @@ int solveCall(int index, const double* args, int argCount, int solvePos, double 
       setMathError();
       return 1;
     }
-    delta = ((target - f0) * h) / (f1 - f0);
+    // An estimate that meets the target exactly needs no step, so a flat slope there (a
+    // constant function, solvedif 0, a root where the function is flat) is no failure.
+    double residual = target - f0;
+    delta = residual == 0 ? 0.0 : (residual * h) / (f1 - f0);
     if (!std::isfinite(delta)) {  // a flat or broken slope gives no usable step
       reportMessage(Msg::SolveZeroSlope, fn.name.data());
       setMathError();

@@ -163,6 +163,41 @@ TEST_F(RecalcTest, SolveFailuresShowTheirMessages) {
   EXPECT_EQ(shownMessages[1].text, "Suggestion: solve a custom function which calls it.");
 }
 
+// Where the function does not change over the step the iteration cannot go on: message 145
+// and an error token, unless the estimate already meets the target exactly.
+TEST_F(RecalcTest, AFlatSlopeEndsTheSolveUnlessTheTargetIsMet) {
+  const struct {
+    const char* line;
+    double solvedif;
+    double value;  // NaN: the call is an error
+    std::vector<int> numbers;
+  } cases[] = {
+      {"r = c({1,1})", 1e-7, NAN, {145}},
+      {"r = c({5,1})", 1e-7, 1, {}},        // every argument meets the target: the start stays
+      {"r = sq({9,3})", 0, 3, {}},
+      {"r = sq({0,0})", 1e-200, 0, {}},     // the trial point's square is 0: flat at the root
+      {"r = sq({0,1e-300})", 1e-7, 1e-300, {}},  // its square is 0, which meets the target
+      {"r = sq({4,3})", 0, NAN, {145}},     // no step, so no slope
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    clearAll();
+    enter({"sq(x) = x*x", "c(x) = 5"});
+    settings.solvedif = c.solvedif;
+    shownMessages.clear();
+    runBatchTurn(c.line);
+    EXPECT_EQ(messageNumbers(), c.numbers);
+    if (std::isnan(c.value)) {
+      EXPECT_FALSE(isKnown("r"));
+      EXPECT_EQ(resultOf(0), "r=!Error!");
+    } else {
+      EXPECT_EQ(valueOf("r"), c.value);
+    }
+  }
+  ASSERT_EQ(shownMessages.size(), 1u);
+  EXPECT_EQ(shownMessages[0].text, "Solve halted: no usable slope for 'sq'.");
+}
+
 TEST_F(RecalcTest, IterationLimitNamesTheFunction) {
   enter({"sq(x) = x*x", "a = sq({-1,1})"});
   ASSERT_EQ(shownMessages.size(), 1u);
