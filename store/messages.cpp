@@ -52,6 +52,7 @@ constexpr std::array<MessageEntry, static_cast<size_t>(Msg::Count)> messageTable
     {Msg::IterationLimit, 150, "Iteration limit reached for '%s'."},  // solve: `iterations` steps made
     {Msg::UnknownSymbol, 160, "Input error: unknown symbol(s)."},  // character that starts no token
     {Msg::UnbalancedParens, 170, "Input error: unbalanced parentheses."},  // "(" and ")" counts differ
+    {Msg::NoOperatorBefore, 165, "Input error: '%s' after a number or ')'."},  // 2(3), PI(2), 2!3
     {Msg::ParserFunctionNotFound, 180, "Error: function '%s' not found."},  // call of an unknown function
     {Msg::ReservedName, 184, "Error: function name '%s' is reserved."},  // definition of an internal name
     {Msg::ReplaceFunction, 190, "Function '%s' exists.  Replace (y or n)?"},  // redefinition asks first

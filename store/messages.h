@@ -36,6 +36,7 @@ enum class Msg : int {
   IterationLimit,
   UnknownSymbol,
   UnbalancedParens,
+  NoOperatorBefore,
   ParserFunctionNotFound,
   ReservedName,
   ReplaceFunction,

@@ -134,6 +134,18 @@ void storeFunction(std::string_view line, int n, int eq, int replaceSlot) {
   shellState.inputState = NoRecalc;
 }
 
+// The kind of the first '(' or '!' that stands straight after a number or a ')', or 0. Such a
+// token joins two values with no operator between them (2(3), PI(2), (1)(2), 2!3, 3!), which
+// no rule of the evaluator reduces: the line could never be worked out.
+char valueWithoutOperator(int n) {
+  for (int i = 1; i < n; ++i) {
+    char kind = workTokens[i].kind;
+    char before = workTokens[i - 1].kind;
+    if ((kind == '(' || kind == '!') && (before == TokenNumber || before == ')')) return kind;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int tokenizeLine(std::string_view line, int& depth) {
@@ -200,6 +212,11 @@ void parseInputLine(std::string_view line) {
   if (n < 0) return;
   if (depth != 0) {
     refuse(KeepText, Msg::UnbalancedParens);
+    return;
+  }
+  if (char kind = valueWithoutOperator(n); kind != 0) {
+    const char text[2] = {kind, '\0'};
+    refuse(KeepText, Msg::NoOperatorBefore, text);
     return;
   }
   int eq = -1;

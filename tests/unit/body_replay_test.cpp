@@ -81,7 +81,7 @@ TEST_F(BodyReplayTest, CommonBodiesReplayAndEveryBodyMatchesTheLoop) {
       {"f(x) = g({x, 1})", 1, false},
       {"f(x) = if(x, 2)", 1, false},
       {"f(x) = sin(x, 1)", 1, false},
-      {"f(x) = 2!3+x", 1, false},
+      {"f(x) = 2 3+x", 1, false},
   };
   const double points[] = {0, 1, -1, 2.5, 4, -3, 7.5, 1e6, 1e-300, 40000, -0.0};
   for (const auto& c : cases) {

@@ -78,8 +78,6 @@ TEST_F(EvaluatorTest, FailuresBecomeErrorTokensWithoutMessages) {
       {"(-8)^0.5", "!Error!"},
       {"1+ln(0)", "1+!Error!"},
       {"70000%3", "!Error!"},
-      {"2!3", "2!3"},
-      {"2(3)", "23"},  // the parentheses go, the two numbers stay side by side
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -88,6 +86,24 @@ TEST_F(EvaluatorTest, FailuresBecomeErrorTokensWithoutMessages) {
     EXPECT_FALSE(evaluates(c.line, v));
     EXPECT_EQ(resultOf(0), c.text);
   }
+  EXPECT_TRUE(shownMessages.empty());
+}
+
+// The parser refuses a "(" or "!" straight after a value, but tokens from a data file may
+// still hold one: no rule reduces the pair, nothing is dropped, and the evaluation fails.
+TEST_F(EvaluatorTest, AValueBeforeParenthesisOrNotStaysUnreduced) {
+  auto number = [](double v) { return Token{v, 0, TokenNumber}; };
+  auto mark = [](char kind) { return Token{0, 0, kind}; };
+  Token paren[] = {number(2), mark('('), number(3), mark(')')};
+  EXPECT_EQ(evaluateExpression(paren, 4), 0);
+  ASSERT_EQ(lastTokenCount, 2);  // the parentheses go, the two numbers stay side by side
+  EXPECT_EQ(paren[0].value, 2);
+  EXPECT_EQ(paren[1].value, 3);
+  Token bang[] = {number(2), mark('!'), number(3)};
+  EXPECT_EQ(evaluateExpression(bang, 3), 0);
+  ASSERT_EQ(lastTokenCount, 3);
+  EXPECT_EQ(bang[1].kind, '!');
+  EXPECT_EQ(bang[2].value, 3);
   EXPECT_TRUE(shownMessages.empty());
 }
 

@@ -93,6 +93,7 @@ TEST_F(MessagesTest, EveryMessageHasItsNumberAndExactText) {
       {Msg::IterationLimit, 150, "Iteration limit reached for '%s'."},
       {Msg::UnknownSymbol, 160, "Input error: unknown symbol(s)."},
       {Msg::UnbalancedParens, 170, "Input error: unbalanced parentheses."},
+      {Msg::NoOperatorBefore, 165, "Input error: '%s' after a number or ')'."},
       {Msg::ParserFunctionNotFound, 180, "Error: function '%s' not found."},
       {Msg::ReservedName, 184, "Error: function name '%s' is reserved."},
       {Msg::ReplaceFunction, 190, "Function '%s' exists.  Replace (y or n)?"},

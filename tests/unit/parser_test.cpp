@@ -121,6 +121,49 @@ TEST_F(ParserTest, RefusesBadLinesWithTheirMessages) {
   }
 }
 
+// A "(" or "!" straight after a value leaves two values with no operator between them, which
+// could never be worked out: the line is refused and kept for correction. Look-alikes with an
+// operator, a function call or "!=" are taken.
+TEST_F(ParserTest, RefusesAValueFollowedByParenthesisOrNot) {
+  const struct {
+    const char* line;
+    const char* text;  // nullptr: the line is taken
+  } cases[] = {
+      {"2(3)", "Input error: '(' after a number or ')'."},
+      {"PI(2)", "Input error: '(' after a number or ')'."},
+      {"y = a*2 (3)", "Input error: '(' after a number or ')'."},
+      {"(1+a)(2)", "Input error: '(' after a number or ')'."},
+      {"2!3", "Input error: '!' after a number or ')'."},
+      {"y = (a)!b", "Input error: '!' after a number or ')'."},
+      {"3!", "Input error: '!' after a number or ')'."},
+      {"f(x) = 2(x)", "Input error: '(' after a number or ')'."},
+      {"2*(3)", nullptr},
+      {"2!=3", nullptr},
+      {"2*!3", nullptr},
+      {"!(2)", nullptr},
+      {"sin(2)(3)", "Input error: '(' after a number or ')'."},
+      {"f(x) = x*(2)+!x", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    clearAll();
+    shownMessages.clear();
+    runBatchTurn(c.line);
+    if (c.text == nullptr) {
+      EXPECT_TRUE(shownMessages.empty());
+      EXPECT_EQ(lastFormula + functionCount, 0) << "one formula or one function";
+      continue;
+    }
+    ASSERT_EQ(shownMessages.size(), 1u);
+    EXPECT_EQ(shownMessages[0].number, 165);
+    EXPECT_EQ(shownMessages[0].text, c.text);
+    EXPECT_EQ(shellState.inputState, KeepText);
+    EXPECT_EQ(lastFormula, -1);
+    EXPECT_EQ(functionCount, 0);
+    EXPECT_EQ(variableCount, 0) << "the refused line leaves no variable behind";
+  }
+}
+
 TEST_F(ParserTest, DefinesFunctionsWithTheirParameters) {
   parseInputLine("f(x) = x^2");
   EXPECT_EQ(shellState.inputState, NoRecalc);
