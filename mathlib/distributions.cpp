@@ -68,9 +68,12 @@ double chi(double x, double df) {
       if (++terms == SeriesTermLimit) return failed();
     } while (1e7 * term > sum);
   }
-  // With x far beyond df the upward terms pass the double range before they become small,
-  // and the sum times e^V would be no probability.
-  if (!std::isfinite(sum)) return failed();
+  // With x far beyond df the upward terms pass the double range before they become small.
+  // Only the upward branch with a < 25 grows, and the sum S times e^V is at most 1, so there
+  // e^V < 1e-308; the upper tail is about e^V a0 / y, far below what a double can tell from
+  // 1: the probability is 1. An infinite x, or a shape of 0 or below (whose terms change sign),
+  // has no such bound and stays a failure.
+  if (!std::isfinite(sum)) return std::isfinite(x) && df > 0.0 ? 1.0 : failed();
   double f = std::pow(y / a, 1.0 / 3.0) - 1.0;
   f = 3.0 * (1.0 / (9.0 * a) + f);
   double z = std::sqrt(a) * f;

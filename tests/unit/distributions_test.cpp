@@ -72,8 +72,7 @@ struct Failing {
 // Each must end quickly with the math error status set.
 const Failing failures[] = {
     {"chi(0, 3): ln 0", [] { return chi(0, 3); }},
-    {"chi(1500, 2): upward terms overflow", [] { return chi(1500, 2); }},
-    {"chi(1e300, 1): overflow at once", [] { return chi(1e300, 1); }},
+    {"chi(1500, -5): overflow with a negative shape", [] { return chi(1500, -5); }},
     {"chi(inf, 2)", [] { return chi(Inf, 2); }},
     {"chi(inf, 60)", [] { return chi(Inf, 60); }},
     {"chi(NaN, 3)", [] { return chi(NaN, 3); }},
@@ -101,6 +100,31 @@ const Failing failures[] = {
     {"itdis(NaN, 10)", [] { return itdis(NaN, 10); }},
     {"itdis(0.9, NaN)", [] { return itdis(0.9, NaN); }},
 };
+
+// Where x lies so far beyond df that the upward series leaves the double range, the upper
+// tail is below 1e-308 and the probability is exactly 1, with no error; just inside the range
+// the series itself still gives 1 within its accuracy.
+TEST(Distributions, ChiFarBeyondItsDegreesOfFreedomIsOne) {
+  const struct {
+    double x, df;
+  } cases[] = {{1420, 0.5}, {1450, 2}, {1500, 2}, {1600, 10}, {3000, 49.9}, {1e6, 3}, {1e300, 1},
+               {std::numeric_limits<double>::max(), 24}};
+  for (const auto& c : cases) {
+    clearMathError();
+    EXPECT_EQ(chi(c.x, c.df), 1.0) << c.x << " " << c.df;
+    EXPECT_FALSE(mathErrorPending()) << c.x << " " << c.df;
+  }
+  // Beside the overflow the series sums to its ordinary accuracy on both sides of 1.
+  for (double x : {1300.0, 1400.0, 1410.0}) {
+    clearMathError();
+    EXPECT_NEAR(chi(x, 2), 1.0, 1e-7) << x;
+    EXPECT_FALSE(mathErrorPending()) << x;
+  }
+  // The F distribution hands its far tail to chi: it is 1 there too.
+  clearMathError();
+  EXPECT_NEAR(fdis(1e5, 1, 1000), 1.0, 1e-12);
+  EXPECT_FALSE(mathErrorPending());
+}
 
 TEST(Distributions, FailuresEndQuicklyWithTheStatusSet) {
   auto start = std::chrono::steady_clock::now();
