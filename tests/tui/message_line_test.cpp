@@ -118,6 +118,7 @@ std::vector<Value> longestValues(const MessageEntry& entry) {
     case 90: return {text(Name), whole(MaxParams)};
     case 100: return {longestInternalName(), largestInternalCount()};
     case 115: return {whole(MaxCallDepth)};
+    case 165: return {text("(")};  // the token after a value: "(" or "!"
     case 116: return {whole(MaxBodyEvaluations)};
     case 500: return {text(std::string(80, 's'))};  // a status line, formatted into 80 characters
     case 566: return {text("created"), text(FileName)};
