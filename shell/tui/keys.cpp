@@ -3,6 +3,7 @@
 
 #include <sys/time.h>
 
+#include <cstring>
 #include <ctime>
 
 #include "files/report.h"
@@ -12,6 +13,7 @@
 #include "shell/tui/key_codes.h"
 #include "shell/tui/line_editor.h"
 #include "shell/tui/panes.h"
+#include "shell/tui/pc_charset.h"
 #include "shell/tui/screen_geometry.h"
 #include "store/messages.h"
 #include "store/state.h"
@@ -63,7 +65,15 @@ int nextHorizontalOffset(int offset, int key) {
 }
 
 int handleKey(int key, char* buffer) {
-  if (key >= 0 && key != KeyEsc) return runCommand(buffer, MaxLineLen + 1);
+  if (key >= 0 && key != KeyEsc) {
+    // A line holding a character that the set lacks is refused whole, a command line too:
+    // what it would mean with the character left out is not what was typed.
+    if (std::strchr(buffer, static_cast<char>(pc::Unknown))) {
+      refuse(KeepText, Msg::UnknownSymbol);
+      return 1;
+    }
+    return runCommand(buffer, MaxLineLen + 1);
+  }
   switch (key) {
     case KeyEsc:
       shellState.paneMode = static_cast<int16_t>((shellState.paneMode + 1) % PaneModeCount);

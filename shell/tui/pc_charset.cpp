@@ -41,3 +41,20 @@ int unicodeToPc(char32_t u) {
     if (highGlyphs[c - 128] == u) return c;
   return -1;
 }
+
+int typedToPc(char32_t u) {
+  switch (u) {
+    case U'\u00D7': return '*';  // multiplication sign
+    case U'\u00F7': return '/';  // division sign
+    case U'\u2212': return '-';  // minus sign
+    case U'\u00A0':              // no-break space
+    case U'\u2007':              // figure space
+    case U'\u2009':              // thin space
+    case U'\u200A':              // hair space
+    case U'\u202F':              // narrow no-break space
+      return ' ';
+    default: break;
+  }
+  int c = unicodeToPc(u);
+  return c > 0 ? c : pc::Unknown;
+}

@@ -21,9 +21,17 @@ inline constexpr unsigned char LowerHalf = 0xDC;
 inline constexpr unsigned char UpperHalf = 0xDF;
 inline constexpr unsigned char LeftHalf = 0xDD;
 inline constexpr unsigned char RightHalf = 0xDE;
+// Stands on the input line for a typed character that the set has no code for (a black
+// square): the line shows where it was, and running the line refuses it.
+inline constexpr unsigned char Unknown = 0xFE;
 }  // namespace pc
 
 // The Unicode character that PC code `c` shows (code 0 shows as a blank).
 char32_t pcToUnicode(unsigned char c);
 // The PC code of Unicode character `u`, or -1 when the PC set has none.
 int unicodeToPc(char32_t u);
+// The PC code that typed Unicode character `u` (32 or above) enters: the look-alikes of the
+// operators and of the blank that text from web pages and documents carries are read as
+// those (multiplication and division signs, the minus sign, no-break and thin spaces), any
+// other character the set has is its code, and one it lacks is pc::Unknown.
+int typedToPc(char32_t u);

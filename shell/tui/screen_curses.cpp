@@ -114,14 +114,14 @@ int mapFunctionKey(int code) {
   }
 }
 
-// Typed characters to the program's codes: PC characters, Enter as 13, Delete-left as 8.
+// Typed characters to the program's codes: PC characters, Enter as 13, Delete-left as 8; no
+// character is dropped (one the set lacks enters as a placeholder).
 int mapCharacter(wint_t ch) {
   if (ch == '\n' || ch == '\r') return KeyEnter;
   if (ch == 127 || ch == 8) return KeyBackspace;
   if (ch == 0) return DropKey;
   if (ch < 32) return static_cast<int>(ch);
-  int pcCode = unicodeToPc(static_cast<char32_t>(ch));
-  return pcCode > 0 ? pcCode : DropKey;
+  return typedToPc(static_cast<char32_t>(ch));
 }
 
 // The line-drawing characters that have an alternate-character-set form.

@@ -194,6 +194,44 @@ TEST_F(EditingTest, KeysThatDoNotRunTheLineKeepTheTextAndTheCursor) {
   endWithNosave();
 }
 
+// Text from web pages and documents carries look-alikes of the operators and of the blank:
+// they are read as those. Any other character the set lacks shows as a black square and the
+// line is refused, whatever it begins with; characters the set has are kept as typed.
+TEST_F(EditingTest, TypedCharactersAreNeverDroppedSilently) {
+  Terminal& t = startEmpty();
+  enterAndExpectBottom("z = 2\u00D73", " 1| z = 2*3 --> z=6.00000000000000");
+  enterAndExpectBottom("12\u00F74", " 2| 12/4 --> 3.00000000000000");
+  enterAndExpectBottom("5\u22122", " 3| 5-2 --> 3.00000000000000");
+  enterAndExpectBottom("1\u00A0+\u20092\u202F", " 4| 1 + 2  --> 3.00000000000000");
+  struct Refused {
+    const char* typed;
+    const char* shown;
+  };
+  const Refused refused[] = {
+      {"7\u20132", "7\u25A02"},             // en dash
+      {"a = 3\u2014", "a = 3\u25A0"},       // em dash
+      {"fix 4\u20AC", "fix 4\u25A0"},       // a command line too
+      {"r = 2\u03C0", "r = 2\u03C0"},       // pi is in the set: kept, refused by the parser
+      {"x\u00B2 + 1\u00B7", "x\u00B2 + 1\u00B7"},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.typed);
+    t.send(r.typed);
+    expectInput(r.shown, static_cast<int>(decodeUtf8(r.shown).size()));
+    t.sendKey(Key::Enter);
+    EXPECT_TRUE(waitForMessage("[160:")) << t.dump();
+    EXPECT_TRUE(shows(24, 10, "Input error: unknown symbol(s).")) << t.dump();
+    t.send(" ");  // answers the message; the text stays for correction
+    expectInput(r.shown, static_cast<int>(decodeUtf8(r.shown).size()));
+    t.sendKey(Key::Home);
+    t.sendKey(Key::Del, 20);
+    expectInput("", 0);
+  }
+  // Nothing refused was stored or run: the bottom line is the same, in the same format.
+  EXPECT_TRUE(shows(22, 1, " 4| 1 + 2  --> 3.00000000000000")) << t.dump();
+  endWithNosave();
+}
+
 TEST_F(EditingTest, UpAndDownScrollTheVariablePaneInItsMode) {
   Terminal& t = startEmpty();
   for (int i = 0; i < 24; ++i) t.send("v" + std::to_string(i + 10) + "=" + std::to_string(i) + "\r");
