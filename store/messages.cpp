@@ -101,6 +101,8 @@ constexpr std::array<MessageEntry, static_cast<size_t>(Msg::Count)> messageTable
     {Msg::WorkInterrupted, 118, "Stopped by the keyboard; the work was left undone."},
     {Msg::RescueFoundElsewhere, 597, "Rescued in %s"},  // start: a rescue in the state folder
     {Msg::SavedOwnerChanged, 598, "Owner lost: %s"},    // save: the new file is the saver's
+    // a pasted line ended with a message: the lines after it were dropped
+    {Msg::PasteNotRun, 590, "Paste stopped: %d line(s) not run."},
 }};
 // Each row names its Msg, so that a row out of place, or missing, stops the build instead of
 // giving every message after it the wrong number and text.

@@ -83,6 +83,7 @@ enum class Msg : int {
   WorkInterrupted,
   RescueFoundElsewhere,
   SavedOwnerChanged,
+  PasteNotRun,
   Count
 };
 

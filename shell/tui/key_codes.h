@@ -2,6 +2,7 @@
 #pragma once
 
 inline constexpr int KeyNone = -1000;  // no key came within a timed wait
+inline constexpr int KeyPasted = -1001;  // a paste was queued for the line editor (paste.h)
 inline constexpr int KeyBackspace = 8;
 inline constexpr int KeyTab = 9;
 inline constexpr int KeyEnter = 13;

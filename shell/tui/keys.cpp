@@ -13,6 +13,7 @@
 #include "shell/tui/key_codes.h"
 #include "shell/tui/line_editor.h"
 #include "shell/tui/panes.h"
+#include "shell/tui/paste.h"
 #include "shell/tui/pc_charset.h"
 #include "shell/tui/screen_geometry.h"
 #include "store/messages.h"
@@ -50,8 +51,25 @@ void scrollHorizontally() {
 }
 }  // namespace
 
-// While a demonstration runs its script stands in for the keyboard.
-int getKey() { return shellState.demoRunning ? nextDemoKey() : screen().readKey(-1); }
+// While a demonstration runs its script stands in for the keyboard. A bracketed paste comes
+// before the keys typed after it, one key at a time.
+int getKey() {
+  if (shellState.demoRunning) return nextDemoKey();
+  for (;;) {
+    if (pasteWaiting()) return nextPastedKey();
+    setPasteWanted(true);
+    int key = screen().readKey(-1);
+    setPasteWanted(false);
+    if (key != KeyPasted) return key;
+  }
+}
+
+int getAnswerKey() {
+  // The answer is the user's: what is left of a paste does not run after a line that ended
+  // with a message, nor answers it.
+  if (pasteWaiting()) stopPaste();
+  return shellState.demoRunning ? nextDemoKey() : screen().readKey(-1);
+}
 
 int nextHorizontalOffset(int offset, int key) {
   // At 80 columns the view moves by half its width, 39 columns; a wider view by its whole

@@ -28,6 +28,7 @@
 #include "shell/tui/line_editor.h"
 #include "shell/tui/message_line.h"
 #include "shell/tui/panes.h"
+#include "shell/tui/paste.h"
 #include "shell/tui/relayout.h"
 #include "shell/tui/rescue.h"
 #include "shell/tui/screen_geometry.h"
@@ -182,6 +183,8 @@ void runTurn(char* buffer) {
     shellState.variablesDirty = 0;
   }
   refreshPanes(0, 0);
+  // A paste that stopped at a line with a message says, once, how much of it did not run.
+  if (int notRun = takeLinesNotRun()) reportMessage(Msg::PasteNotRun, notRun);
   if (before != KeepText && before != KeepTextAtEnd && !keepTypedLine) buffer[0] = '\0';
   int key = editInputLine(buffer, before == KeepTextAtEnd);
   shellState.inputState = Normal;

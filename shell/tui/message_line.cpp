@@ -134,7 +134,7 @@ int showMessageLine(int number, int formulaNumber, const char* text) {
   int cursorCol = drawWaitingMessage();
   screen().setCursor(geometry.messageRow, 1 + cursorCol);
   pushMessageLayer(cursorCol);
-  int key = getKey();
+  int key = getAnswerKey();
   popLayer();
   waiting = outer;
   return key;

@@ -15,6 +15,7 @@
 #include "shell/tui/colours.h"
 #include "shell/tui/grid_screen.h"
 #include "shell/tui/key_codes.h"
+#include "shell/tui/paste.h"
 #include "shell/tui/pc_charset.h"
 #include "shell/tui/screen_looks.h"
 #include "shell/tui/terminal_signals.h"
@@ -28,6 +29,11 @@ namespace {
 constexpr int DropKey = INT_MIN;  // a terminal key the program has no code for
 constexpr int KeyPollMs = 100;    // the longest a key read blocks before it looks at the signal flag
 constexpr int CtrlC = 3;
+// Curses codes of our own for the marks a terminal in bracketed paste mode puts around a paste.
+constexpr int PasteStartCode = KEY_MAX + 1;
+constexpr int PasteEndCode = KEY_MAX + 2;
+// A paste whose end mark does not come within this time is taken as ended.
+constexpr int PasteQuietMs = 1000;
 
 TerminalEvents events;
 int inputFd = -1;  // the terminal the keys come from
@@ -81,6 +87,12 @@ void appendCapability(char* out, size_t capacity, const char* name) {
   if (!text || text == reinterpret_cast<const char*>(-1)) return;
   size_t used = std::strlen(out);
   std::snprintf(out + used, capacity - used, "%s", text);
+}
+
+// The text of terminal capability `name`, or nullptr when the terminal lacks it.
+const char* capability(const char* name) {
+  const char* text = tigetstr(name);
+  return text && text != reinterpret_cast<const char*>(-1) ? text : nullptr;
 }
 
 // Curses key codes to the program's codes.
@@ -201,15 +213,48 @@ class CursesScreen : public GridScreen {
   bool bigEnough() const { return LINES >= MinRows && COLS >= MinCols; }
   void waitForSize();
   void syncSize();
+  void startBracketedPaste();
+  void readPaste(bool keep);
 
   SCREEN* term_ = nullptr;
   Look looks_[256];
   std::vector<Cell> shown_;
   bool shownValid_ = false;
   bool relaying_ = false;
+  bool pasteMarks_ = false;  // the terminal was put in bracketed paste mode
+  std::FILE* out_ = nullptr;
 };
 
+// A terminal that says how (its BE, BD, PS and PE capabilities) is put in bracketed paste
+// mode, so that a paste comes between marks and is told apart from typing. Any other terminal
+// hands a paste over as typed keys, as it always did.
+void CursesScreen::startBracketedPaste() {
+  const char* on = capability("BE");
+  const char* start = capability("PS");
+  const char* end = capability("PE");
+  pasteMarks_ = on && capability("BD") && start && end;
+  if (!pasteMarks_) return;
+  define_key(start, PasteStartCode);
+  define_key(end, PasteEndCode);
+  std::fputs(on, out_);
+  std::fflush(out_);
+}
+
+// Takes the characters of a paste up to its end mark; they go to the paste queue when the line
+// editor asked for keys, else the paste is refused with a beep.
+void CursesScreen::readPaste(bool keep) {
+  if (keep) beginPaste();
+  for (;;) {
+    wint_t ch;
+    int rc = readTerminal(&ch, PasteQuietMs);
+    if (rc == ERR || (rc == KEY_CODE_YES && ch == PasteEndCode)) break;
+    if (rc == OK && keep) addPastedCharacter(static_cast<char32_t>(ch));
+  }
+  if (keep) endPaste();
+}
+
 bool CursesScreen::start(const char** error, std::FILE* out, std::FILE* in) {
+  out_ = out;
   term_ = newterm(nullptr, out, in);
   if (!term_) {
     *error = "cannot use this terminal (is TERM set?)";
@@ -225,10 +270,11 @@ bool CursesScreen::start(const char** error, std::FILE* out, std::FILE* in) {
   meta(stdscr, TRUE);
   set_escdelay(25);
   defineAlternateKeys();
+  startBracketedPaste();
   startScreenLooks(has_colors() && start_color() == OK);
   for (Look& l : looks_) l = Look{};
   char reset[256] = "";
-  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) appendCapability(reset, sizeof reset, cap);
+  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup", "BD"}) appendCapability(reset, sizeof reset, cap);
   rememberResetText(reset);
   if (!bigEnough()) waitForSize();
   resizeGrid(LINES, COLS);
@@ -239,6 +285,10 @@ bool CursesScreen::start(const char** error, std::FILE* out, std::FILE* in) {
 void CursesScreen::stop() {
   werase(stdscr);
   wrefresh(stdscr);
+  if (pasteMarks_) {
+    std::fputs(capability("BD"), out_);
+    std::fflush(out_);
+  }
   endwin();
   delscreen(term_);
   term_ = nullptr;
@@ -372,6 +422,13 @@ int CursesScreen::readKey(int timeoutMs) {
         // Whatever the new size, everything is painted again (after a wait when too small).
         clearok(curscr, TRUE);
         shownValid_ = false;
+        continue;
+      }
+      if (ch == PasteStartCode) {
+        bool keep = pasteWanted();
+        readPaste(keep);
+        if (keep) return KeyPasted;
+        ::beep();
         continue;
       }
       key = mapFunctionKey(static_cast<int>(ch));

@@ -20,6 +20,7 @@ class KeyboardSignalsTest : public SizedScreenTest {
     EXPECT_TRUE(modes & ECHO) << "echo is back";
     EXPECT_TRUE(modes & ISIG) << "the signal keys are back";
     term->settle(100);
+    EXPECT_FALSE(term->bracketedPasteOn()) << "bracketed paste mode is off again";
     EXPECT_FALSE(term->hasText(0, 1, "Quorvane Plus")) << "the full-screen picture was left\n" << term->dump();
   }
 };

@@ -140,6 +140,7 @@ TEST_F(MessagesTest, EveryMessageHasItsNumberAndExactText) {
       {Msg::WorkInterrupted, 118, "Stopped by the keyboard; the work was left undone."},
       {Msg::RescueFoundElsewhere, 597, "Rescued in %s"},
       {Msg::SavedOwnerChanged, 598, "Owner lost: %s"},
+      {Msg::PasteNotRun, 590, "Paste stopped: %d line(s) not run."},
   };
   ASSERT_EQ(std::size(rows), static_cast<size_t>(Msg::Count)) << "a message without its row here";
   for (const Row& r : rows) {

@@ -201,6 +201,10 @@ Terminal::~Terminal() {
 // The emulator's answers (keys, replies to queries) go to the child as its input.
 void Terminal::writeToChild(const char* bytes, size_t length, void* user) {
   auto* self = static_cast<Terminal*>(user);
+  if (self->captured_) {
+    self->captured_->append(bytes, length);
+    return;
+  }
   if (self->master_ < 0) return;
   size_t done = 0;
   auto begin = Clock::now();
@@ -217,6 +221,24 @@ void Terminal::writeToChild(const char* bytes, size_t length, void* user) {
 }
 
 void Terminal::send(std::string_view bytes) { writeToChild(bytes.data(), bytes.size(), this); }
+
+void Terminal::paste(std::string_view text) {
+  pump(0);  // the mode as the program last set it
+  vterm_keyboard_start_paste(vt_);
+  send(text);
+  vterm_keyboard_end_paste(vt_);
+  pump(0);
+}
+
+bool Terminal::bracketedPasteOn() {
+  pump(0);
+  std::string marks;
+  captured_ = &marks;
+  vterm_keyboard_start_paste(vt_);
+  vterm_keyboard_end_paste(vt_);
+  captured_ = nullptr;
+  return !marks.empty();
+}
 
 void Terminal::sendKey(Key key, int times) {
   for (int i = 0; i < times; ++i) {

@@ -65,6 +65,11 @@ class Terminal {
   void send(std::string_view bytes);
   // Presses a key `times` times.
   void sendKey(Key key, int times = 1);
+  // Pastes `text` as the emulated xterm does: between the bracketed paste marks when the
+  // program has switched that mode on, else as if it were typed.
+  void paste(std::string_view text);
+  // Whether the program has the emulator in bracketed paste mode now.
+  bool bracketedPasteOn();
 
   // Polls the screen until `predicate` holds or the timeout passes; returns whether it held.
   bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
@@ -114,6 +119,7 @@ class Terminal {
   pid_t pid_ = -1;
   bool outputEnded_ = false;
   std::optional<int> exitStatus_;
+  std::string* captured_ = nullptr;  // set: the emulator's output is kept here, not sent
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
 };
