@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "eval/evaluator.h"
-#include "eval/work_budget.h"
 #include "store/state.h"
 
 namespace {
@@ -73,10 +72,9 @@ bool loadInputs(const BodySchedule& s, const double* values, double* slot) {
   return true;
 }
 
-// Charges and runs the steps of `s` over loaded slots; false as soon as a guard, a step's
-// status or a value leaves the recorded path, or the turn's work is to stop.
+// Runs the steps of `s` over loaded slots; false as soon as a guard, a step's status or a
+// value leaves the recorded path.
 bool runSteps(const BodySchedule& s, double* slot, double& out) {
-  if (!chargeWork(static_cast<uint64_t>(s.bodies) + s.stepCount)) return false;
   int& status = errno;
   status = 0;
   double* result = slot + FirstStepSlot;
@@ -84,7 +82,7 @@ bool runSteps(const BodySchedule& s, double* slot, double& out) {
   for (int i = 0, n = s.stepCount; i < n; ++i, ++step) {
     double v;
     switch (step->code) {
-      case ScheduleCode::Library: v = step->library(slot[step->a]); break;
+      case ScheduleCode::Unary: v = step->unary(slot[step->a]); break;
       case ScheduleCode::Add: v = slot[step->a] + slot[step->b]; break;
       case ScheduleCode::Sub: v = slot[step->a] - slot[step->b]; break;
       case ScheduleCode::Mul: v = slot[step->a] * slot[step->b]; break;
@@ -103,10 +101,10 @@ bool runSteps(const BodySchedule& s, double* slot, double& out) {
   return true;
 }
 
-// Books a clean replay as the rewriting loop would have left things; false when it would
-// have met a limit, so that it meets it itself.
+// Books a clean replay, its work included, as the rewriting loop would have left things;
+// false when it would have met a limit, so that it meets it itself.
 bool finishReplay(const BodySchedule& s, double value, double& out) {
-  if (!admitReplayedBodies(s.levels, s.bodies)) return false;
+  if (!admitReplayedBodies(s.levels, s.bodies, s.work)) return false;
   lastTokenCount = 1;
   lastResult = value;
   out = value;
@@ -177,8 +175,8 @@ bool runAcross(PreparedBody& body, const BodySchedule& s, int m) {
           if ((a[j * sa] != 0) != expected) return false;
         continue;
       }
-      case ScheduleCode::Library:
-        for (int j = 0; j < m; ++j) r[j] = step.library(a[j * sa]);
+      case ScheduleCode::Unary:
+        for (int j = 0; j < m; ++j) r[j] = step.unary(a[j * sa]);
         break;
       case ScheduleCode::Add: across(a, sa, b, sb, r, m, [](double x, double y) { return x + y; }); break;
       case ScheduleCode::Sub: across(a, sa, b, sb, r, m, [](double x, double y) { return x - y; }); break;
@@ -246,7 +244,7 @@ int evaluatePreparedRun(PreparedBody& body, double x, double h, int count, doubl
   int booked = 0;
   for (; booked < m; ++booked) {
     double v = result[booked * stride];
-    if (!chargeWork(static_cast<uint64_t>(s.bodies) + s.stepCount) || !finishReplay(s, v, y[booked])) break;
+    if (!finishReplay(s, v, y[booked])) break;
   }
   if (booked == 0) errno = status;
   if (booked == m) body.pause = 0;

@@ -9,20 +9,26 @@
 #include "mathlib/whole_numbers.h"
 #include "store/tables.h"
 
-// What one recorded step computes. The arithmetic codes mirror the two-operand operators,
-// Neg and Not the prefix ones, Call an internal function row and Library a row that is one
-// call of the mathematical library; a guard computes nothing but holds the recorded branch
-// of an `if` whose condition depends on the parameters.
+// What one recorded step computes. The arithmetic codes are the two-operand operators, each
+// valued as its token kind, so that a rule turns a kind into its step without a table; Neg
+// and Not are the prefix ones, Call an internal function row and Unary a row of one argument
+// called directly; a guard computes nothing but holds the recorded branch of an `if` whose
+// condition depends on the parameters.
 enum class ScheduleCode : uint8_t {
-  Add, Sub, Mul, Div, Pow, Mod, And, Or, Xor, Eq, Ne, Lt, Gt, Le, Ge, Neg, Not, Call, Library, GuardTrue, GuardFalse,
+  Add = '+', Sub = '-', Mul = '*', Div = '/', Pow = '^', Mod = '%', And = '&', Or = '|', Xor = '#',
+  Eq = TokenEqual, Ne = TokenNotEqual, Lt = '<', Gt = '>', Le = TokenLessEqual, Ge = TokenGreaterEqual,
+  Neg = '~', Not = '!', Call = 'c', Unary = 'u', GuardTrue = 'T', GuardFalse = 'F',
 };
+
+// The step of two-operand operator `kind`.
+inline constexpr ScheduleCode binaryStep(char kind) { return static_cast<ScheduleCode>(kind); }
 
 // One step: operands are slot numbers; step i writes slot FirstStepSlot + i.
 struct ScheduleStep {
   ScheduleCode code;
-  uint8_t row;  // internal function number of a Call or a Library step
+  uint8_t row;  // internal function number of a Call or a Unary step
   uint16_t a, b, c;
-  double (*library)(double);  // the row's library function, for a Library step
+  double (*unary)(double);  // the row's function of its one argument, for a Unary step
 };
 
 // Slot layout of a replay: the ten parameters, a slot that always holds 0.0, the variables
@@ -48,6 +54,7 @@ struct BodySchedule {
   uint16_t paramMask = 0;  // parameters the body reads, bit i for parameter i
   uint8_t levels = 1;      // nesting of body evaluations, 1 when the body calls no custom function
   int32_t bodies = 1;      // body evaluations the rewriting loop makes, this one included
+  uint32_t work = 1;       // units the rewriting loop charges: one a body and one a rule applied
   std::array<int16_t, MaxScheduleVariables> variables{};
   std::array<double, MaxScheduleConstants> constants{};
   std::array<ScheduleStep, MaxScheduleSteps> steps{};
@@ -62,12 +69,8 @@ enum class RecordOutcome : uint8_t { Recorded, Failed, NotNow };
 // `values`, without messages or any other effect; `out` is only meaningful when Recorded.
 RecordOutcome recordBodySchedule(int slot, const double* values, BodySchedule& out);
 
-// The row's computation when it is exactly one call of the mathematical library on its one
-// argument, as the row computation makes it; null for every other row.
-double (*libraryRow(int row))(double);
-
-// The value of one arithmetic or Call step, computed exactly as the rewriting loop does;
-// a failure leaves the math error status set, as there.
+// The value of one arithmetic or Call step: the arithmetic of the rewriting loop's rules and
+// of a replay alike. A failure leaves the math error status set.
 inline double applyScheduleStep(ScheduleCode code, int row, double a, double b, double c) {
   switch (code) {
     case ScheduleCode::Add: return a + b;
@@ -106,7 +109,7 @@ inline double applyScheduleStep(ScheduleCode code, int row, double a, double b, 
       double args[3] = {a, b, c};
       return computeInternalFunction(row, args);
     }
-    case ScheduleCode::Library:
+    case ScheduleCode::Unary:
     case ScheduleCode::GuardTrue:
     case ScheduleCode::GuardFalse: break;
   }

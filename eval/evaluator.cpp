@@ -3,10 +3,10 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 
 #include "eval/body_replay.h"
 #include "eval/calculus.h"
+#include "eval/reduction_rules.h"
 #include "eval/solver.h"
 #include "eval/token_classes.h"
 #include "eval/work_budget.h"
@@ -21,6 +21,8 @@ double lastResult = 0.0;
 int16_t lastTokenCount = 0;
 
 namespace {
+
+using reduction::Rule;
 
 int depth = 0;
 int32_t bodyEvaluations = 0;
@@ -38,18 +40,6 @@ void resetEvaluator() {
 }
 const ProcessStateReset evaluatorReset(resetEvaluator);
 
-// Removes `n` tokens from position `at`, closing the gap.
-void removeTokens(Token* t, int& count, int at, int n) {
-  std::memmove(t + at, t + at + n, sizeof(Token) * static_cast<size_t>(count - at - n));
-  count -= n;
-}
-
-// Replaces tokens first..last (inclusive) by one token.
-void replaceRange(Token* t, int& count, int first, int last, const Token& with) {
-  t[first] = with;
-  removeTokens(t, count, first + 1, last - first);
-}
-
 Token numberToken(double v) {
   Token t{};
   t.kind = TokenNumber;
@@ -61,45 +51,6 @@ Token errorToken() {
   Token t{};
   t.kind = TokenError;
   return t;
-}
-
-// The result of `left op right`; failures leave the math error status set.
-double applyOperator(char op, double left, double right) {
-  switch (op) {
-    case '^': {
-      if (left < 0) {
-        double oddTest = std::fmod(1.0 / right, 2.0);
-        clearMathError();  // only the power itself may report an error
-        if (oddTest == 1.0) return -std::pow(-left, right);
-      }
-      return std::pow(left, right);
-    }
-    case '*': return left * right;
-    case '+': return left + right;
-    case '-': return left - right;
-    case '/':
-      if (right == 0) setMathError();
-      return left / right;
-    case '%': {
-      int16_t a, b;
-      if (!truncateToInt16(left, a) || !truncateToInt16(right, b) || b == 0) {
-        setMathError();
-        return 0.0;
-      }
-      return static_cast<double>(a % b);
-    }
-    case '&': return (left != 0 && right != 0) ? 1.0 : 0.0;
-    case '|': return (left != 0 || right != 0) ? 1.0 : 0.0;
-    case '#': return ((left != 0) != (right != 0)) ? 1.0 : 0.0;
-    case TokenEqual: return left == right ? 1.0 : 0.0;
-    case TokenNotEqual: return left != right ? 1.0 : 0.0;
-    case '<': return left < right ? 1.0 : 0.0;
-    case '>': return left > right ? 1.0 : 0.0;
-    case TokenLessEqual: return left <= right ? 1.0 : 0.0;
-    case TokenGreaterEqual: return left >= right ? 1.0 : 0.0;
-  }
-  setMathError();
-  return 0.0;
 }
 
 // Stops the evaluation for runaway nesting or work, once per top-level evaluation.
@@ -115,51 +66,6 @@ void abortEvaluation(Msg id, int limit) {
 void stopForTurnWork() {
   aborted = true;
   shellState.inputState = KeepText;
-}
-
-enum class Rule { Applied, NotApplied, NotReady, Stop };
-
-// The if rule at p: keeps one branch unevaluated in place of the whole call.
-Rule applyIfRule(Token* t, int& count, int p) {
-  if (!(p + 3 < count && t[p + 2].kind == TokenNumber && t[p + 3].kind == ',')) return Rule::NotApplied;
-  int second = -1;
-  int level = 0;
-  for (int j = p + 4; j < count; ++j) {
-    char k = t[j].kind;
-    if (k == '(') ++level;
-    if (k == ')' && --level < 0) break;
-    if (k == ',' && level == 0) {
-      second = j;
-      break;
-    }
-  }
-  if (second < 0) {
-    reportMessage(Msg::IfMissingComma);
-    return Rule::Stop;
-  }
-  int close = -1;
-  level = 0;
-  for (int j = second + 1; j < count; ++j) {
-    char k = t[j].kind;
-    if (k == '(') ++level;
-    if (k == ')') {
-      if (level == 0) {
-        close = j;
-        break;
-      }
-      --level;
-    }
-  }
-  if (close < 0) {
-    reportMessage(Msg::IfMissingComma);
-    return Rule::Stop;
-  }
-  int keepFirst = t[p + 2].value != 0 ? p + 4 : second + 1;
-  int keepLast = t[p + 2].value != 0 ? second - 1 : close - 1;
-  int kept = keepLast - keepFirst + 1;
-  std::memmove(t + p, t + keepFirst, sizeof(Token) * static_cast<size_t>(kept));
-  removeTokens(t, count, p + kept, close + 1 - (p + kept));
-  return Rule::Applied;
 }
 
 // Evaluates a call of custom function `slot` with `args`; an error token when its body fails.
@@ -193,124 +99,67 @@ double callInternalFunction(int number, const double* a) {
   return computeInternalFunction(number, a);
 }
 
-// The function call rule at p: computes a call whose arguments are all numbers.
-Rule applyCallRule(Token* t, int& count, int p) {
-  double args[MaxParams] = {};
-  int argCount = 0;
-  int solvePos = 0;
-  double target = 0.0, start = 0.0;
-  int j = p + 2;
-  int close = -1;
-  if (j < count && t[j].kind == ')') {
-    close = j;
-  } else {
-    while (true) {
-      if (j < count && t[j].kind == TokenNumber) {
-        if (argCount < MaxParams) args[argCount] = t[j].value;
-        ++argCount;
-        ++j;
-      } else if (j + 4 < count && t[j].kind == '{' && t[j + 1].kind == TokenNumber && t[j + 2].kind == ',' &&
-                 t[j + 3].kind == TokenNumber && t[j + 4].kind == '}') {
-        if (solvePos != 0) {
-          reportMessage(Msg::SolveOneVariable);
-          return Rule::Stop;
-        }
-        ++argCount;
-        solvePos = argCount;
-        target = t[j + 1].value;
-        start = t[j + 3].value;
-        j += 5;
-      } else {
-        return Rule::NotReady;
-      }
-      if (j < count && t[j].kind == ',') {
-        ++j;
-        continue;
-      }
-      if (j < count && t[j].kind == ')') {
-        close = j;
-        break;
-      }
-      return Rule::NotReady;
-    }
-  }
-
-  int index = t[p].index;
-  if (index >= 0) {
-    const CustomFunction& fn = FunctionTable[index];
-    if (fn.name[0] == '\0') {  // a call that outlived its function
-      replaceRange(t, count, p, close, errorToken());
-      return Rule::Applied;
-    }
-    if (argCount != fn.paramCount) {
-      reportMessage(Msg::CustomArgCount, fn.name.data(), static_cast<int>(fn.paramCount));
-      return Rule::Stop;
-    }
-  } else if (argCount != internalArgCount(-index)) {
-    reportMessage(Msg::InternalArgCount, internalFunction(-index).name, internalArgCount(-index));
-    return Rule::Stop;
-  }
-
-  Token result;
-  if (solvePos != 0) {
-    double value = 0.0;
-    if (!solveCall(index, args, argCount, solvePos, target, start, value)) return Rule::Stop;
-    if (aborted) return Rule::Stop;
-    result = numberToken(value);
-  } else if (index < 0) {
-    result = numberToken(callInternalFunction(-index, args));
-    if (aborted) return Rule::Stop;
-  } else {
-    result = callCustomFunction(index, args);
-    if (aborted) return Rule::Stop;
-  }
-  if (mathErrorPending()) {
-    result = errorToken();
-    clearMathError();
-  }
-  replaceRange(t, count, p, close, result);
-  return Rule::Applied;
-}
-
-// Tries the rules in order at p; NotReady asks the scan to go on from p + 2.
-Rule applyRules(Token* t, int& count, int p) {
-  char kind = t[p].kind;
-  if (isBinaryOperatorKind(kind) && p > 0 && p + 1 < count && t[p - 1].kind == TokenNumber &&
-      t[p + 1].kind == TokenNumber) {
-    int q = operatorPrecedence(t, p, count);
-    if (operatorPrecedence(t, p - 2, count) > q || operatorPrecedence(t, p + 2, count) > q)
-      return Rule::NotApplied;
-    double v = applyOperator(kind, t[p - 1].value, t[p + 1].value);
-    t[p - 1].value = v;
+// The evaluator's side of the reduction rules: every rule computes its value now, shows its
+// messages, and runs the solver, der, intg and custom-function bodies.
+struct Evaluation {
+  // A step that failed leaves an error token in place of its value.
+  static void markFailure(Token& t) {
     if (mathErrorPending()) {
-      t[p - 1] = errorToken();
+      t = errorToken();
       clearMathError();
     }
-    removeTokens(t, count, p, 2);
+  }
+  static bool binary(ScheduleCode code, Token& left, const Token& right) {
+    left.value = applyScheduleStep(code, 0, left.value, right.value, 0.0);
+    markFailure(left);
+    return true;
+  }
+  static bool prefix(ScheduleCode code, Token& at, const Token& operand) {
+    at = numberToken(applyScheduleStep(code, 0, operand.value, 0.0, 0.0));
+    return true;
+  }
+  static bool branch(const Token&, bool) { return true; }
+  template <class... Args>
+  static Rule refuse(Msg id, Args... args) {
+    reportMessage(id, args...);
+    return Rule::Stop;
+  }
+  static Rule vanishedCall(Token& result) {
+    result = errorToken();
     return Rule::Applied;
   }
-  if ((kind == '-' || kind == '!') && p + 1 < count && t[p + 1].kind == TokenNumber &&
-      (p == 0 || t[p - 1].kind != TokenNumber)) {
-    double v = t[p + 1].value;
-    t[p] = numberToken(kind == '-' ? -1.0 * v : (v == 0 ? 1.0 : 0.0));
-    removeTokens(t, count, p + 1, 1);
+  // The arguments' values, 0.0 in the place of a solve argument and past the last one.
+  static void argumentValues(const reduction::CallArguments<Token>& a, double* args) {
+    int n = a.count < MaxParams ? a.count : MaxParams;
+    for (int i = 0; i < n; ++i) args[i] = a.values[i] != nullptr ? a.values[i]->value : 0.0;
+  }
+  // A call's result: a stopped evaluation ends the reduction.
+  static Rule settle(Token& result) {
+    if (aborted) return Rule::Stop;
+    markFailure(result);
     return Rule::Applied;
   }
-  if (kind == TokenFunction) {
-    if (t[p].index == -InternalIf) {
-      Rule r = applyIfRule(t, count, p);
-      if (r != Rule::NotApplied) return r;
-    }
-    return applyCallRule(t, count, p);
+  static Rule custom(int slot, const reduction::CallArguments<Token>& a, Token& result) {
+    double args[MaxParams] = {};
+    argumentValues(a, args);
+    result = callCustomFunction(slot, args);
+    return settle(result);
   }
-  if (kind == '(' && p + 2 < count && t[p + 2].kind == ')' &&
-      (t[p + 1].kind == TokenNumber || t[p + 1].kind == TokenVariable)) {
-    Token middle = t[p + 1];
-    replaceRange(t, count, p, p + 2, middle);
-    return Rule::Applied;
+  static Rule internal(int number, const reduction::CallArguments<Token>& a, Token& result) {
+    double args[MaxParams] = {};
+    argumentValues(a, args);
+    result = numberToken(callInternalFunction(number, args));
+    return settle(result);
   }
-  return Rule::NotApplied;
-}
+  static Rule solve(int index, const reduction::CallArguments<Token>& a, Token& result) {
+    double args[MaxParams] = {};
+    argumentValues(a, args);
+    double value = 0.0;
+    if (!solveCall(index, args, a.count, a.solvePosition, a.solve[1].value, a.solve[3].value, value)) return Rule::Stop;
+    result = numberToken(value);
+    return settle(result);
+  }
+};
 
 // Keeps the nesting depth in step with the evaluations under way.
 struct DepthGuard {
@@ -327,16 +176,16 @@ int operatorPrecedence(const Token* tokens, int position, int count) {
 bool evaluationAborted() { return aborted; }
 bool evaluationStoppedEarly() { return stoppedEarly; }
 
-bool admitReplayedBodies(int levels, int32_t bodies) {
+bool admitReplayedBodies(int levels, int32_t bodies, uint32_t work) {
   if (depth + levels - 1 > MaxCallDepth) return false;
   if (depth == 0) {  // a body evaluated on its own starts a count of its own and is not in it
-    if (bodies - 1 > MaxBodyEvaluations) return false;
+    if (bodies - 1 > MaxBodyEvaluations || !chargeWorkWithin(work - 1)) return false;
     aborted = false;
     stoppedEarly = false;
     bodyEvaluations = bodies - 1;
     return true;
   }
-  if (aborted || bodyEvaluations > MaxBodyEvaluations - bodies) return false;
+  if (aborted || bodyEvaluations > MaxBodyEvaluations - bodies || !chargeWorkWithin(work)) return false;
   bodyEvaluations += bodies;
   return true;
 }
@@ -390,25 +239,13 @@ int16_t evaluateExpression(Token* tokens, int count) {
   }
 
   uint64_t applied = 0;  // reduction steps of this level, each one unit of work
-  int p = -1;
-  while (true) {
-    clearMathError();
-    ++p;
-    while (p < count && !isStopKind(tokens[p].kind)) ++p;
-    if (p >= count) break;
-    Rule r = applyRules(tokens, count, p);
-    if (r == Rule::Applied) {
-      p = -1;
-      ++applied;
-    } else if (r == Rule::NotReady) {
-      ++p;  // the scan goes on after the call's "("
-    } else if (r == Rule::Stop) {
-      // The rule that stopped has shown its message; every early stop keeps the typed text.
-      if (applied != 0) chargeWork(applied);
-      shellState.inputState = KeepText;
-      if (depth == 1) stoppedEarly = true;
-      return 0;
-    }
+  Evaluation rules;
+  if (!reduction::reduceTokens(rules, tokens, count, applied)) {
+    // The rule that stopped has shown its message; every early stop keeps the typed text.
+    if (applied != 0) chargeWork(applied);
+    shellState.inputState = KeepText;
+    if (depth == 1) stoppedEarly = true;
+    return 0;
   }
   // Every rule shortens the list, so one charge for all of this level's steps comes soon
   // enough; the bodies it called have charged their own.

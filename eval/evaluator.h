@@ -24,9 +24,11 @@ bool evaluateFunctionBody(int slot, const double* values, double& out);
 // Precedence 0..8 of the token at `position`; 0 outside the array and for non-operators.
 int operatorPrecedence(const Token* tokens, int position, int count);
 // Books the body evaluations a replay made in one go: `bodies` of them, nested `levels` deep
-// from the current one. False, with nothing booked, when the rewriting loop would have met
-// its nesting or work limit on the way, so that it can meet it itself.
-bool admitReplayedBodies(int levels, int32_t bodies);
+// from the current one, and the `work` units the rewriting loop charges for them (the body
+// of a top-level evaluation charges one less: the loop charges no unit for its own level).
+// False, with nothing booked, when the rewriting loop would have met its nesting, body or
+// work limit on the way, so that it can meet it itself.
+bool admitReplayedBodies(int levels, int32_t bodies, uint32_t work);
 // True once a runaway nesting or work limit stopped the current top-level evaluation.
 bool evaluationAborted();
 // True when the last top-level evaluation ended in an early stop with a message.

@@ -64,6 +64,11 @@ bool work_budget_detail::chargeSlowly() {
   return stop == WorkStop::None;
 }
 
+bool work_budget_detail::chargeWithinSlowly(uint64_t units) {
+  if (stop != WorkStop::None || spentNow() + units > budget) return false;
+  return chargeWork(units);
+}
+
 void beginTurnWork() {
   nextPoll = WorkPollInterval;
   stop = WorkStop::None;

@@ -10,6 +10,11 @@ void beginTurnWork();
 // Adds `steps` units of work (a reduction step, a body evaluation, a replayed operation);
 // false once the turn's budget is spent or the user asked to stop: the caller then gives up.
 inline bool chargeWork(uint64_t steps);
+// Charges `units` when that keeps the turn within its budget; false, with nothing charged,
+// when it would pass the budget or the turn is stopped. For work done ahead, such as a
+// replay, whose cost must be booked exactly as the rewriting loop would have booked it.
+// (A stop key seen while charging also gives false, with the units charged.)
+inline bool chargeWorkWithin(uint64_t units);
 // The stop in force for the current turn, if any.
 inline WorkStop turnWorkStop();
 // Units spent in the current turn so far.
@@ -40,6 +45,8 @@ extern int64_t left;
 extern WorkStop stop;
 // The slow path of chargeWork: polls, notices the end of the budget, keeps a stop.
 bool chargeSlowly();
+// The slow path of chargeWorkWithin.
+bool chargeWithinSlowly(uint64_t units);
 }  // namespace work_budget_detail
 
 inline WorkStop turnWorkStop() { return work_budget_detail::stop; }
@@ -50,4 +57,13 @@ inline bool chargeWork(uint64_t steps) {
   if (work_budget_detail::left > 0) [[likely]]
     return true;
   return work_budget_detail::chargeSlowly();
+}
+
+// Inline for the same reason: while no poll and no end of the budget is near, one test.
+inline bool chargeWorkWithin(uint64_t units) {
+  if (work_budget_detail::left > static_cast<int64_t>(units)) [[likely]] {
+    work_budget_detail::left -= static_cast<int64_t>(units);
+    return true;
+  }
+  return work_budget_detail::chargeWithinSlowly(units);
 }

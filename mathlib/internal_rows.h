@@ -1,4 +1,4 @@
-// What each built-in function row computes.
+// The built-in function rows: each one's number, name, argument hint, argument count and computation.
 #pragma once
 
 // The numbers of the built-in function rows, from 1 in the order of the function table;
@@ -47,7 +47,25 @@ enum InternalNumber : int {
   InternalEnd  // one past the last row
 };
 
+inline constexpr int InternalFunctionCount = InternalEnd - 1;
+
+// One built-in function row.
+struct InternalFunction {
+  InternalNumber number;  // its position from 1
+  const char* name;
+  const char* hint;   // argument hint shown on the list screen, blanks included
+  const char* count;  // number of arguments as one decimal digit
+  // The value of the arguments in written order; a failure is left in the math error status.
+  // Null for der and intg, which evaluate custom functions, and `if`, which chooses a
+  // branch: the evaluator decides those.
+  double (*compute)(const double* args);
+  // For a row of one argument, the same computation as a plain function of it, so that a
+  // replay calls it directly; null for every other row.
+  double (*unary)(double);
+};
+
+extern const InternalFunction InternalFunctionTable[InternalFunctionCount];
+
 // Computes internal function `number` (1..36) of `args` in written order; a failure is left
-// in the math error status. der (37) and intg (38) evaluate custom functions and `if` (39)
-// chooses a branch, so the evaluator decides those and they never arrive here.
+// in the math error status, as it is for a number that names no computed row.
 double computeInternalFunction(int number, const double* args);

@@ -210,8 +210,10 @@ inline double point(Choices& c) {
   return (static_cast<double>(c.next(20001)) - 10000.0) / 997.0;
 }
 
-// Everything a run of lines leaves behind: messages, the report, exact variable values.
-inline std::string runSheet(const std::vector<std::string>& lines, bool replay) {
+// Everything a run of lines leaves behind: messages, the report, exact variable values and
+// the work of every turn, under a turn budget of `budget` units.
+inline std::string runSheet(const std::vector<std::string>& lines, bool replay,
+                            uint64_t budget = DefaultTurnWorkBudget) {
   MessageSink previous = messageSink();
   // The reset puts back the message sink and turns the replay on, so it comes first.
   resetProcessState();
@@ -220,11 +222,18 @@ inline std::string runSheet(const std::vector<std::string>& lines, bool replay) 
   body_paths::messageLog().clear();
   setMessageSink(body_paths::logMessage);
   setBodyReplay(replay);
+  setTurnWorkBudget(budget);
+  uint64_t replaysBefore = bodyReplayCount();
+  std::string work;  // each turn's units, which both paths must charge alike
   for (const std::string& line : lines) {
     if (programEnding) break;
     runBatchTurn(line.c_str());
+    work += std::to_string(turnWorkSpent()) + ' ';
   }
   std::string snapshot = body_paths::messageLog();
+  snapshot += "work " + work + '\n';
+  // A reference run that replayed would compare the replay with itself.
+  if (!replay && bodyReplayCount() != replaysBefore) snapshot += "the reference run replayed\n";
   std::string report;
   buildReport(report);
   snapshot += report;
@@ -235,6 +244,7 @@ inline std::string runSheet(const std::vector<std::string>& lines, bool replay) 
     snapshot += text;
   }
   setBodyReplay(true);
+  setTurnWorkBudget(DefaultTurnWorkBudget);
   setMessageSink(previous);
   return snapshot;
 }

@@ -10,6 +10,7 @@
 
 #include "eval/body_replay.h"
 #include "eval/evaluator.h"
+#include "eval/work_budget.h"
 #include "store/messages.h"
 #include "store/state.h"
 #include "store/tables.h"
@@ -27,6 +28,8 @@ struct Outcome {
   bool aborted = false;
   std::string messages;
   uint64_t replays = 0;  // bodies the replay path evaluated
+  uint64_t work = 0;     // units charged to the turn's budget
+  bool reference = false;  // the run that must take the rewriting loop alone
 };
 
 inline std::string& messageLog() {
@@ -64,7 +67,9 @@ inline Outcome evaluateBody(int slot, const double* values, bool replay) {
   setBodyReplay(replay);
   scramblePublished();
   uint64_t before = bodyReplayCount();
+  uint64_t spentBefore = turnWorkSpent();
   Outcome o;
+  o.reference = !replay;
   o.value = -987.654;
   o.ok = evaluateFunctionBody(slot, values, o.value);
   o.status = errno;
@@ -74,6 +79,7 @@ inline Outcome evaluateBody(int slot, const double* values, bool replay) {
   o.aborted = evaluationAborted();
   o.messages = messageLog();
   o.replays = bodyReplayCount() - before;
+  o.work = turnWorkSpent() - spentBefore;
   setBodyReplay(true);
   return o;
 }
@@ -86,9 +92,11 @@ inline Outcome evaluateTokens(const Token* tokens, int count, bool replay) {
   setBodyReplay(replay);
   scramblePublished();
   uint64_t before = bodyReplayCount();
+  uint64_t spentBefore = turnWorkSpent();
   Token work[MaxTokens];
   std::memcpy(work, tokens, sizeof(Token) * static_cast<size_t>(count));
   Outcome o;
+  o.reference = !replay;
   o.ok = evaluateExpression(work, count) == 1;
   o.status = errno;
   o.value = o.ok ? lastResult : 0.0;
@@ -104,6 +112,7 @@ inline Outcome evaluateTokens(const Token* tokens, int count, bool replay) {
     o.messages += text;
   }
   o.replays = bodyReplayCount() - before;
+  o.work = turnWorkSpent() - spentBefore;
   setBodyReplay(true);
   return o;
 }
@@ -112,6 +121,8 @@ inline Outcome evaluateTokens(const Token* tokens, int count, bool replay) {
 inline std::string differences(const Outcome& replayed, const Outcome& reference) {
   std::string d;
   char line[200];
+  // A reference run that replayed would compare the replay with itself.
+  if (!reference.reference || reference.replays != 0) d += "the reference run did not take the rewriting loop alone\n";
   if (replayed.ok != reference.ok) d += "success differs\n";
   if (!sameBits(replayed.value, reference.value)) {
     std::snprintf(line, sizeof line, "value %.17g vs %.17g\n", replayed.value, reference.value);
@@ -128,6 +139,11 @@ inline std::string differences(const Outcome& replayed, const Outcome& reference
   }
   if (replayed.inputState != reference.inputState) d += "input state differs\n";
   if (replayed.aborted != reference.aborted) d += "abort differs\n";
+  if (replayed.work != reference.work) {
+    std::snprintf(line, sizeof line, "work %llu vs %llu\n", static_cast<unsigned long long>(replayed.work),
+                  static_cast<unsigned long long>(reference.work));
+    d += line;
+  }
   if (replayed.messages != reference.messages) d += "messages differ:\n" + replayed.messages + "vs\n" + reference.messages;
   return d;
 }

@@ -207,6 +207,33 @@ TEST_F(BodyReplayTest, IntegralsDerivativesSolvesAndCallsReplayAndMatchTheLoop) 
   EXPECT_GT(bodyReplayCount() - before, 3000u);
 }
 
+TEST_F(BodyReplayTest, ATurnBudgetStopsTheSameLinesBothWays) {
+  // Integrals, nested calls, guards, folded constants and parentheses all cost their units
+  // on either path, so a budget that falls anywhere stops the same lines.
+  const std::vector<std::string> sheet = {
+      "f(x) = x*x*sin(x)",
+      "g(x) = (x+1)*2+3*4",
+      "p(x) = if(x<1, x, 2-x)+if(1, 2, 3)",
+      "n(x) = g(f(x))+(x)",
+      "intgnum 1000",
+      "i = intg(1, 0, 3)",
+      "j = intg(2, 0, 2)+g(1)",
+      "k = intg(3, 0, 2)",
+      "m = intg(4, -1, 1)+n(2)",
+  };
+  int stopped = 0;
+  for (uint64_t budget : {1000u, 3000u, 4000u, 4600u, 5000u, 6000u, 7000u, 9000u, 12000u, 20000u, 40000u}) {
+    SCOPED_TRACE(budget);
+    std::string reference = body_generator::runSheet(sheet, false, budget);
+    std::string replayed = body_generator::runSheet(sheet, true, budget);
+    EXPECT_EQ(replayed, reference);
+    stopped += reference.find("[117]") != std::string::npos;
+  }
+  // Some budgets stop a line and some do not, so both outcomes are compared.
+  EXPECT_GT(stopped, 0);
+  EXPECT_LT(stopped, 11);
+}
+
 TEST_F(BodyReplayTest, TheBatchScriptsLeaveTheSameSheetBothWays) {
   std::string folder = std::string(QVN_TEST_DATA) + "/../batch";
   DIR* dir = opendir(folder.c_str());
