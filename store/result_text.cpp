@@ -175,6 +175,8 @@ void formatResultTokens(int slot, const Token* tokens, int count, bool stoppedEa
       if (len + CutMark.size() <= MaxResultText) lastWhole = len;
     }
   }
+  f.resultIsNumber = !stoppedEarly && count == 1 && tokens[0].kind == TokenNumber;
+  f.resultValue = f.resultIsNumber ? tokens[0].value : 0.0;
   f.resultText.reset();
   if (!makeHeapText(f.resultText, text)) {
     refuse(KeepText, Msg::OutputMemory);

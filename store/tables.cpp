@@ -67,6 +67,8 @@ void releaseFormula(Formula& f) {
   f.tokens.reset();
   f.resultText.reset();
   f.inputText.reset();
+  f.resultValue = 0.0;
+  f.resultIsNumber = 0;
   f.tokenCount = 0;
   f.active = 0;
 }

@@ -72,6 +72,10 @@ struct Formula {
   HeapText resultText;
   HeapText inputText;
   ResultBasis basis;
+  // The number the result text shows when it is one number alone, kept with the text so that
+  // a reader who wants the value gets its exact bits rather than the rounded text.
+  double resultValue = 0.0;
+  uint8_t resultIsNumber = 0;
 };
 
 struct CustomFunction {

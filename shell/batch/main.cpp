@@ -13,6 +13,7 @@
 #include "graph/picture_files.h"
 #include "graph/plot.h"
 #include "graph/setup_questions.h"
+#include "shell/batch/json_output.h"
 #include "shell/common/commands.h"
 #include "shell/common/turn.h"
 #include "store/messages.h"
@@ -29,13 +30,15 @@ int batchSink(int number, int formulaNumber, const char* text) {
 
 void printUsage(std::FILE* to) {
   std::fputs(
-      "Usage: qvn-batch [FILE]\n"
+      "Usage: qvn-batch [--json] [FILE]\n"
       "Runs the lines of FILE (or of standard input) through the qvn worksheet engine,\n"
       "one line per turn, as if each was typed and ended with Enter. Messages go to\n"
       "standard error as \"[nnn:mm] text\"; at the end the analysis report of the\n"
       "worksheet goes to standard output. The files the script's commands name (get,\n"
       "save, getset, saveset) and the qvn.dat and qvn.set that quit writes are in the\n"
       "working folder.\n"
+      "  --json     the worksheet as one JSON document on standard output, and each\n"
+      "             message as one JSON object a line on standard error\n"
       "  --help     show this text\n"
       "  --version  show the version\n",
       to);
@@ -102,7 +105,12 @@ void outOfMemory() {
 
 int main(int argc, char** argv) {
   const char* fileName = nullptr;
+  bool json = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--json") == 0) {
+      json = true;
+      continue;
+    }
     if (std::strcmp(argv[i], "--help") == 0) {
       printUsage(stdout);
       return 0;
@@ -140,7 +148,7 @@ int main(int argc, char** argv) {
   }
   std::set_new_handler(outOfMemory);
   ignoreFileSizeSignal();
-  setMessageSink(batchSink);
+  setMessageSink(json ? jsonMessageSink : batchSink);
   input = in;
   ShellHooks hooks;
   hooks.runGraph = runScriptGraph;
@@ -149,6 +157,7 @@ int main(int argc, char** argv) {
   char line[MaxLineLen + 1];
   while (!programEnding && readLine(in, line, MaxLineLen)) runBatchTurn(line);
   if (in != stdin) std::fclose(in);
+  if (json) return writeJsonWorksheet(stdout) && std::fflush(stdout) == 0 ? 0 : 1;
   std::string report;
   buildReport(report);
   std::fwrite(report.data(), 1, report.size(), stdout);

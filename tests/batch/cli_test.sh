@@ -3,7 +3,7 @@
 set -u
 batch="$1"
 fail() { echo "FAIL: $*"; exit 1; }
-"$batch" --help | grep -q "Usage: qvn-batch \[FILE\]" || fail "--help"
+"$batch" --help | grep -q "Usage: qvn-batch \[--json\] \[FILE\]" || fail "--help"
 [ "$("$batch" --version)" = "qvn-batch 3.00" ] || fail "--version"
 out="$(printf '1+2\nnosave\n3+4\n' | "$batch" 2>/dev/null)" || fail "stdin run"
 grep -q " 1: 1+2 --> 3.00000000000000" <<<"$out" || fail "line read from stdin"
