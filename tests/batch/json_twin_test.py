@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """qvn-batch --json against a script's golden files.
 
-Usage: json_twin_test.py QVN_BATCH SCRIPT.qvn
+Usage: json_twin_test.py [--update] QVN_BATCH SCRIPT.qvn
+
+--update first writes the twins from this run (after a change of the golden files); the checks
+against SCRIPT.out and SCRIPT.err still decide whether the new twins are right.
 
 Runs SCRIPT with --json in a scratch folder. Its standard output must be the document in
 SCRIPT.json and its standard error the message lines in SCRIPT.json.err, compared as parsed
@@ -84,10 +87,19 @@ def messages_of(lines):
 
 
 def main():
-    batch, script = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    args = sys.argv[1:]
+    update = args[0] == "--update"
+    if update:
+        args = args[1:]
+    batch, script = os.path.abspath(args[0]), os.path.abspath(args[1])
     base = script[: -len(".qvn")]
     with tempfile.TemporaryDirectory() as work:
         run = subprocess.run([batch, "--json", script], cwd=work, capture_output=True)
+    if update:
+        with open(base + ".json", "wb") as f:
+            f.write(run.stdout)
+        with open(base + ".json.err", "wb") as f:
+            f.write(run.stderr)
     check(run.returncode == 0, "exit status %d" % run.returncode)
     document = json.loads(run.stdout)
     messages = [json.loads(line) for line in run.stderr.splitlines()]
