@@ -103,6 +103,10 @@ def main():
     check(run.returncode == 0, "exit status %d" % run.returncode)
     document = json.loads(run.stdout)
     messages = [json.loads(line) for line in run.stderr.splitlines()]
+    if not os.path.exists(base + ".json") or not os.path.exists(base + ".json.err"):
+        print("FAIL: %s has no JSON twin; write it with: python3 %s --update QVN_BATCH %s"
+              % (os.path.basename(script), sys.argv[0], script))
+        sys.exit(1)
     with open(base + ".json", "rb") as f:
         twin = json.load(f)
     with open(base + ".json.err", "rb") as f:
