@@ -283,10 +283,13 @@ void copyFunction(const CommandLine& c) {
 
 // "demo": plays a demonstration script where the front end has a player.
 void startDemo(const CommandLine& c) {
-  if (!hooks.startDemo) return;
-  // "demo" alone plays the default script; otherwise the name starts after one blank.
-  const char* name = c.argument[0] != '\0' ? c.argument + 1 : "demo.scr";
-  if (!hooks.startDemo(name)) refuse(KeepText, Msg::DemoNotFound);
+  // "demo" alone plays the guided tour, the default script; otherwise the name starts after
+  // one blank.
+  bool tour = c.argument[0] == '\0';
+  const char* name = tour ? "demo.scr" : c.argument + 1;
+  int (*start)(const char*) = tour && hooks.startTour ? hooks.startTour : hooks.startDemo;
+  if (!start) return;
+  if (!start(name)) refuse(KeepText, Msg::DemoNotFound);
 }
 
 // "quit": saves both files, and ends the run only when both were written.

@@ -12,6 +12,8 @@ struct ShellHooks {
   int (*startDemo)(const char* name) = nullptr;
   // Whether "copy " and "fcopy " put a text on the input line (only where there is one).
   bool hasInputLine = false;
+  // Opens the guided tour, script `name`, played for "demo" without a name; null: startDemo.
+  int (*startTour)(const char* name) = nullptr;
 };
 
 // Set by "quit" (after both saves succeeded) and "nosave": the front end ends the run.

@@ -40,6 +40,7 @@ struct DemoPlayer {
   double lastKeyTime = 0;
   // The box keeps the message colours it was given when the demonstration started.
   int boxAttr = 7;
+  bool endsQuietly = false;
 };
 DemoPlayer player;
 
@@ -139,7 +140,9 @@ void stopPlaying() {
 // The key for the call that ended the demonstration: the viewer's own next key, so that the
 // end adds nothing to the line being typed and keys pressed during the tour are not taken.
 int keyAfterTheEnd() {
+  bool quietly = player.endsQuietly;
   stopPlaying();
+  if (quietly) return KeyNone;
   Screen& s = screen();
   s.discardTypedKeys();
   return s.readKey(-1);
@@ -159,10 +162,11 @@ void setDemoClock(DemoClock clock) { pacing = clock; }
 
 void useRealDemoClock() { pacing = DemoClock{timeOfDaySeconds, sleepSeconds}; }
 
-int startDemonstration(const char* name) {
+int startDemonstration(const char* name, bool endsQuietly) {
   ScriptFile script(openShippedFile(name));
   if (!script) return 0;
   player.script = std::move(script);
+  player.endsQuietly = endsQuietly;
   shellState.demoRunning = 1;
   // The played keys ring no bell: a tour of a few hundred keys would ring it all along, and
   // curses cannot lower its pitch.
@@ -212,6 +216,8 @@ int nextDemoKey() {
     return -scan;
   }
 }
+
+void stopDemonstration() { stopPlaying(); }
 
 void resetDemoPlayer() {
   stopPlaying();

@@ -13,8 +13,12 @@ void setDemoClock(DemoClock clock);
 void useRealDemoClock();
 
 // Opens script `name` (from the working folder, else from the installed data folder) and
-// starts playing it; returns 0 (nothing started) when it cannot be opened.
-int startDemonstration(const char* name);
+// starts playing it; returns 0 (nothing started) when it cannot be opened. A script that
+// `endsQuietly` hands back no key of the viewer's at its end but KeyNone, which ends the edit
+// under way with nothing typed into it (the guided tour, whose worksheet then goes).
+int startDemonstration(const char* name, bool endsQuietly = false);
+// Stops the script now, as its end marker would, without a key.
+void stopDemonstration();
 // The next key of the running script; texts and pauses on the way are shown and waited for.
 // At the end marker, the end of the script or Esc at a box the demonstration stops, and the
 // key returned is the next one from the keyboard.

@@ -17,6 +17,7 @@
 #include "files/setupfile.h"
 #include "graph/picture_files.h"
 #include "shell/tui/graph_dialog_window.h"
+#include "shell/tui/guided_tour.h"
 #include "shell/tui/terminal_surface.h"
 #include "shell/common/commands.h"
 #include "shell/common/turn.h"
@@ -118,6 +119,7 @@ int quietMessages(int, int, const char*) { return 'y'; }
 // when a save fails the program stays open.
 bool quitFromSizeNotice() {
   if (startFilesLoaded) {
+    endGuidedTourNow();  // the user's worksheet is saved, not the tour's
     MessageSink previous = messageSink();
     setMessageSink(quietMessages);
     char line[] = "quit";
@@ -140,7 +142,8 @@ void installTerminalHooks() {
   hooks.deleteVariablePane = deleteVariablePane;
   hooks.redrawFrame = drawScreenFrame;
   hooks.runGraph = runGraphCommand;
-  hooks.startDemo = startDemonstration;
+  hooks.startDemo = [](const char* name) { return startDemonstration(name); };
+  hooks.startTour = startGuidedTour;
   hooks.hasInputLine = true;
   setShellHooks(hooks);
   // Esc or Ctrl-C stops a long recalculation, graph pass or integral.
@@ -171,6 +174,13 @@ const ProcessStateReset keptLineReset(resetKeptLine);
 }  // namespace
 
 void runTurn(char* buffer) {
+  // A tour that has ended gives the user's worksheet and screen back before anything is drawn.
+  if (finishEndedTour()) {
+    buffer[0] = '\0';
+    keepTypedLine = false;
+    panesBehind = false;
+    resetInputCursor();
+  }
   clampSideScroll();
   writeMemoryDisplay();
   int16_t before = shellState.inputState;
@@ -188,6 +198,8 @@ void runTurn(char* buffer) {
   if (before != KeepText && before != KeepTextAtEnd && !keepTypedLine) buffer[0] = '\0';
   int key = editInputLine(buffer, before == KeepTextAtEnd);
   shellState.inputState = Normal;
+  // The edit ended because the tour did: nothing the tour typed runs on the user's worksheet.
+  if (tourSheetInUse() && !shellState.demoRunning) return;
   keepTypedLine = key < 0 || key == KeyEsc;
   beginTurnWork();
   int formulasBefore = lastFormula;

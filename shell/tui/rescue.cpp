@@ -10,6 +10,7 @@
 
 #include "files/datafile.h"
 #include "files/setupfile.h"
+#include "shell/tui/guided_tour.h"
 #include "shell/tui/screen.h"
 #include "shell/tui/screen_curses.h"
 #include "store/messages.h"
@@ -66,6 +67,7 @@ std::string rescueStateFolder() {
 }
 
 void rescueAndExit(int sig) {
+  endGuidedTourNow();  // the user's worksheet is rescued, not the tour's
   endCursesScreen();
   setScreen(nullptr);
   setMessageSink(errorOutput);

@@ -14,7 +14,7 @@ class DemoScreenTest : public QvnScreenTest {
 TEST_F(DemoScreenTest, ScriptShowsItsBoxThenTypesALineAndGivesTheKeyboardBack) {
   dir.write("demo.scr", "\xC8" "Adding two numbers\n" "2+3\xC9\xC9\r" "\xCA");
   Terminal& t = startEmpty();
-  enter("demo");
+  enter("demo demo.scr");  // a named script plays on the live worksheet
   ASSERT_TRUE(waitShows(8, 21, "Adding two numbers")) << t.dump();
   EXPECT_TRUE(waitShows(7, 38, "Demonstration")) << t.dump();
   EXPECT_TRUE(waitShows(13, 38, "Press any key")) << t.dump();
@@ -39,7 +39,7 @@ TEST_F(DemoScreenTest, ScriptShowsItsBoxThenTypesALineAndGivesTheKeyboardBack) {
 TEST_F(DemoScreenTest, EndingSignalDuringAPauseIsNotHeldBack) {
   dir.write("demo.scr", "1+1\r" "\xC9\xC9\xC9\xC9" "2+2\r" "\xCA");
   Terminal& t = startEmpty();
-  enter("demo");
+  enter("demo demo.scr");  // a named script plays on the live worksheet
   ASSERT_TRUE(waitShows(22, 1, " 1| 1+1 --> 2.00000000000000")) << t.dump();
   t.sendSignal(SIGTERM);
   EXPECT_EQ(t.waitForExit(500), 128 + SIGTERM) << "the pause held the signal back\n" << t.dump();
@@ -50,7 +50,7 @@ TEST_F(DemoScreenTest, EndingSignalDuringAPauseIsNotHeldBack) {
 TEST_F(DemoScreenTest, KeysPressedDuringPlaybackDoNotSkipTheNextBox) {
   dir.write("demo.scr", "1+2+3+4+5+6\r" "\xC8" "Second box\n" "7*7\r" "\xCA");
   Terminal& t = startEmpty();
-  enter("demo");
+  enter("demo demo.scr");  // a named script plays on the live worksheet
   ASSERT_TRUE(waitShows(23, 5, "1+2")) << t.dump();
   t.send("xy");
   ASSERT_TRUE(waitShows(8, 21, "Second box", 8000)) << t.dump();

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "shell/tui/key_codes.h"
 #include "shell/tui/keys.h"
 #include "graph/graph_settings.h"
+#include "tests/support/worksheet_check.h"
 #include "tui_fixture.h"
 
 namespace {
@@ -382,6 +384,59 @@ TEST_F(DemoTest, ShippedTourStopsAtEveryBox) {
   }
   EXPECT_GE(boxCount, 10);
 }
+
+// "demo" alone plays the shipped tour on a worksheet of its own. At its end, and after Esc at
+// any of its boxes, the user's worksheet (a function 1 and a sq of its own among it), options,
+// pane mode and graph settings are as they were; no message of the tour's is shown.
+TEST_F(DemoTest, TheGuidedTourGivesTheUsersWorksheetBack) {
+  namespace fs = std::filesystem;
+  fs::path before = fs::current_path();
+  fs::current_path(::testing::TempDir());  // no demo.scr here: the shipped one is played
+  setInstalledDataFolder(QVN_SOURCE_DIR "/data");
+  for (int stopAt = 0;; ++stopAt) {
+    SCOPED_TRACE(stopAt == 0 ? std::string("to the end") : "Esc at box " + num(stopAt));
+    TearDown();
+    SetUp();
+    setInstalledDataFolder(QVN_SOURCE_DIR "/data");
+    for (const char* line : {"f(x) = x+1", "sq(x) = 3", "a = f(2)", "b = a*sq(0)", "fix 2", "rate = 7"})
+      typeLine(line);
+    turn({KeyEsc});  // both panes -> none
+    graphSettings.functions[0] = 2;
+    graphSettings.xMin = -5;
+    graphSettings.xMax = 5;
+    turn({KeyF4});
+    const std::string sheet = worksheet_check::fullState(false);
+    const GraphSettings graph = graphSettings;
+    ASSERT_TRUE(seenMessages.empty());
+    typeLine("demo");
+    ASSERT_EQ(shellState.demoRunning, 1);
+    EXPECT_EQ(lastFormula, -1) << "the tour starts on an empty worksheet";
+    int seen = 0;
+    term->onRead = [&] {
+      if (shellState.demoRunning && boxWaits(*term)) {
+        ++seen;
+        term->keys.push_back(seen == stopAt ? KeyEsc : 'k');
+      } else {
+        term->keys.push_back(shellState.demoRunning ? 'k' : KeyF4);
+      }
+    };
+    for (int i = 0; i < 100 && shellState.demoRunning; ++i) runTurn(buffer);
+    ASSERT_EQ(shellState.demoRunning, 0);
+    turn({});  // the turn that gives the worksheet back, then an F4 that does nothing
+    term->onRead = nullptr;
+    EXPECT_TRUE(seenMessages.empty()) << seenMessages[0].number << " " << seenMessages[0].text;
+    EXPECT_EQ(worksheet_check::fullState(false), sheet);
+    EXPECT_EQ(std::memcmp(&graphSettings, &graph, sizeof graph), 0);
+    EXPECT_STREQ(buffer, "");
+    // What the user types next runs on the user's worksheet, in its format.
+    typeLine("c = b+1");
+    ASSERT_TRUE(FormulaTable[lastFormula].resultText);
+    EXPECT_STREQ(FormulaTable[lastFormula].resultText.get(), "c=10.00");
+    if (stopAt > 0 && seen < stopAt) break;  // fewer boxes than that: it ran to its end
+  }
+  setInstalledDataFolder(nullptr);
+  fs::current_path(before);
+}
 }  // namespace
 
 namespace {
@@ -463,7 +518,9 @@ TEST_F(DemoTest, ScriptIsLookedForInTheWorkingThenTheInstalledDataFolder) {
     ASSERT_EQ(shellState.demoRunning, 1);
     EXPECT_EQ(nextDemoKey(), c.firstKey);
     term->keys = {'q'};
-    EXPECT_EQ(nextDemoKey(), 'q');
+    // The tour ends without taking a key of the viewer's: its worksheet goes at the next turn.
+    EXPECT_EQ(nextDemoKey(), c.line == "demo" ? KeyNone : 'q');
+    term->keys.clear();
   }
 
   // The help viewer finds its file the same way.
