@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "files/rawfile.h"
-#include "graph/cairo_surface.h"
+#include "graph/cairo_page.h"
 #include "store/messages.h"
 #include "store/state.h"
 
 namespace {
-// The PNG's size in pixels, and the vector pages' size in points: both 4:3, the shape of the
-// screens that every video mode filled.
+// The PNG's size in pixels: the page at two pixels to the point.
+constexpr int PngScale = 2;
 constexpr int PngWidth = 1280, PngHeight = 960;
-constexpr double PageWidth = 640, PageHeight = 480;
+static_assert(PngWidth == PageWidth * PngScale && PngHeight == PageHeight * PngScale);
 
 enum class Step { None, Drawn, Created, Written, Done };
 
@@ -47,33 +47,34 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
-// Draws the picture on `target`, finishes it, and reports whether cairo met no error.
-bool drawOn(cairo_surface_t* target, double width, double height, Resolution mode, PictureDrawer draw,
-            const void* context) {
+// Draws the picture on `target` at `scale` device units to the point, finishes it, and
+// reports whether cairo met no error.
+bool drawOn(cairo_surface_t* target, double scale, PictureDrawer draw, const void* context) {
   if (cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) return false;
-  bool ok;
+  cairo_t* cr = cairo_create(target);
+  cairo_scale(cr, scale, scale);
   {
-    CairoSurface surface(target, width, height, mode);
-    draw(surface, context);
-    surface.flush();
-    ok = surface.ok();
+    CairoPage page(cr);
+    draw(page, context);
   }
+  bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
   cairo_surface_flush(target);
   return ok && cairo_surface_status(target) == CAIRO_STATUS_SUCCESS;
 }
 
 // The bytes of one file, or false when cairo could not make them.
-bool encode(int kind, Resolution mode, PictureDrawer draw, const void* context, std::vector<uint8_t>& bytes) {
+bool encode(int kind, PictureDrawer draw, const void* context, std::vector<uint8_t>& bytes) {
   cairo_surface_t* target;
   bool ok;
   if (kind == 0) {
     target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, PngWidth, PngHeight);
-    ok = drawOn(target, PngWidth, PngHeight, mode, draw, context) &&
+    ok = drawOn(target, PngScale, draw, context) &&
          cairo_surface_write_to_png_stream(target, appendBytes, &bytes) == CAIRO_STATUS_SUCCESS;
   } else {
     target = kind == 1 ? cairo_svg_surface_create_for_stream(appendBytes, &bytes, PageWidth, PageHeight)
                        : cairo_pdf_surface_create_for_stream(appendBytes, &bytes, PageWidth, PageHeight);
-    ok = drawOn(target, PageWidth, PageHeight, mode, draw, context);
+    ok = drawOn(target, 1, draw, context);
     cairo_surface_finish(target);
     ok = ok && cairo_surface_status(target) == CAIRO_STATUS_SUCCESS;
   }
@@ -82,7 +83,7 @@ bool encode(int kind, Resolution mode, PictureDrawer draw, const void* context, 
 }
 }  // namespace
 
-void writePictureFiles(Resolution mode, PictureDrawer draw, const void* context) {
+void writePictureFiles(PictureDrawer draw, const void* context) {
   static const char* const names[3] = {"qvn.png", "qvn.svg", "qvn.pdf"};
   static bool releaseAtExit = std::atexit(releaseCairoCaches) == 0;
   (void)releaseAtExit;
@@ -91,7 +92,7 @@ void writePictureFiles(Resolution mode, PictureDrawer draw, const void* context)
     std::vector<uint8_t> bytes;
     Step failed = Step::None;
     int64_t openCost = 0;
-    if (!encode(kind, mode, draw, context, bytes)) {
+    if (!encode(kind, draw, context, bytes)) {
       failed = Step::Drawn;
     } else {
       WriteOutcome w = replaceFile(names[kind], bytes.data(), bytes.size(), openCost);

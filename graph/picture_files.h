@@ -1,15 +1,18 @@
 // The picture kept as files: qvn.png (1280 x 960), qvn.svg and qvn.pdf, made with cairo.
 #pragma once
 
-#include "graph/surface.h"
+#include "graph/page_canvas.h"
 
-// Draws one picture on a file's surface (each file gets its own call).
-using PictureDrawer = void (*)(GraphSurface& surface, const void* context);
+// The page of every picture file, in points: 4:3, the PNG has two pixels to the point.
+inline constexpr double PageWidth = 640, PageHeight = 480;
 
-// Draws the picture of a video mode of `mode` pixels with `draw` for each of the three files
-// and writes them in the working folder, each through the all-or-nothing file replacement.
-// Stops at the first file that fails. The outcome waits for reportPictureFiles.
-void writePictureFiles(Resolution mode, PictureDrawer draw, const void* context);
+// Draws one picture on a file's page (each file gets its own call).
+using PictureDrawer = void (*)(PageCanvas& page, const void* context);
+
+// Draws the picture with `draw` for each of the three files and writes them in the working
+// folder, each through the all-or-nothing file replacement. Stops at the first file that
+// fails. The outcome waits for reportPictureFiles.
+void writePictureFiles(PictureDrawer draw, const void* context);
 
 // Shows what the last writePictureFiles did (message 17, or 566 with the file and the step
 // that failed), once; nothing when no picture was written since the last report.

@@ -9,6 +9,7 @@
 #include "eval/work_budget.h"
 #include "graph/graph_settings.h"
 #include "graph/picture_files.h"
+#include "graph/report_picture.h"
 #include "store/messages.h"
 #include "store/state.h"
 #include "store/tables.h"
@@ -211,35 +212,6 @@ void axesAndTicks(const Plot& p, GraphSurface& s) {
 int curveColour(const Plot& p, int j) { return p.colour ? 15 - j : 15; }
 int curveDash(const Plot& p, int j) { return p.colour ? SolidLine : CurveDashes[j]; }
 
-// One polyline per function through its samples, the last point at the exact end of the
-// range; a gap or a pole starts a new piece.
-void curves(const Plot& p, GraphSurface& s) {
-  int last = p.width - 1;
-  for (int j = 0; j < p.n; ++j) {
-    int colour = curveColour(p, j), dash = curveDash(p, j);
-    for (int i = 0; i <= last; ++i) {
-      double x = i == last ? graphSettings.xMax : X[i];
-      switch (joins[j][i]) {
-        case Join::Gap: break;
-        case Join::Start: s.plotPoint(x, Y[j][i], colour); break;
-        case Join::Line: s.lineTo(x, Y[j][i], colour, dash); break;
-        case Join::AfterPole: {
-          // The piece before runs on out of the picture, and this one comes in from its edge.
-          const PoleEnds& e = poleEnds[j][i];
-          if (!std::isnan(e.outX)) s.lineTo(e.outX, e.outY, colour, dash);
-          if (std::isnan(e.inX)) {
-            s.plotPoint(x, Y[j][i], colour);
-          } else {
-            s.plotPoint(e.inX, e.inY, colour);
-            s.lineTo(x, Y[j][i], colour, dash);
-          }
-          break;
-        }
-      }
-    }
-  }
-}
-
 // The top-left and bottom-right corner values, placed by pixels of the 8 x 8 font.
 void cornerLabels(const Plot& p, GraphSurface& s) {
   const double xMin = graphSettings.xMin, xMax = graphSettings.xMax;
@@ -251,21 +223,36 @@ void cornerLabels(const Plot& p, GraphSurface& s) {
              text);
 }
 
-// The legend of the plotted functions: number, name, and how each curve is drawn.
-void legend(const Plot& p, GraphSurface& s) {
-  LegendEntry entries[4];
-  for (int j = 0; j < p.n; ++j) {
-    entries[j].number = p.slots[j] + 1;
-    entries[j].name = FunctionTable[p.slots[j]].name.data();
-    entries[j].colour = curveColour(p, j);
-    entries[j].dash = curveDash(p, j);
-  }
-  s.drawLegend(entries, p.n);
+// The report picture on a file's page.
+void drawPictureFile(PageCanvas& page, const void* context) {
+  drawReportPicture(*static_cast<const Plot*>(context), page);
 }
-
-// The picture on a file's surface.
-void drawPictureFile(GraphSurface& s, const void* context) { drawPicture(*static_cast<const Plot*>(context), s); }
 }  // namespace
+
+void drawCurve(const Plot& p, int j, GraphSurface& s) {
+  int last = p.width - 1;
+  int colour = curveColour(p, j), dash = curveDash(p, j);
+  for (int i = 0; i <= last; ++i) {
+    double x = i == last ? graphSettings.xMax : X[i];
+    switch (joins[j][i]) {
+      case Join::Gap: break;
+      case Join::Start: s.plotPoint(x, Y[j][i], colour); break;
+      case Join::Line: s.lineTo(x, Y[j][i], colour, dash); break;
+      case Join::AfterPole: {
+        // The piece before runs on out of the picture, and this one comes in from its edge.
+        const PoleEnds& e = poleEnds[j][i];
+        if (!std::isnan(e.outX)) s.lineTo(e.outX, e.outY, colour, dash);
+        if (std::isnan(e.inX)) {
+          s.plotPoint(x, Y[j][i], colour);
+        } else {
+          s.plotPoint(e.inX, e.inY, colour);
+          s.lineTo(x, Y[j][i], colour, dash);
+        }
+        break;
+      }
+    }
+  }
+}
 
 void drawPicture(const Plot& p, GraphSurface& s) {
   const double xMin = graphSettings.xMin, xMax = graphSettings.xMax;
@@ -273,12 +260,11 @@ void drawPicture(const Plot& p, GraphSurface& s) {
   s.setColours(p.foreground, p.background);
   s.clearView();
   axesAndTicks(p, s);
-  curves(p, s);
+  for (int j = 0; j < p.n; ++j) drawCurve(p, j, s);
   cornerLabels(p, s);
-  legend(p, s);
 }
 
-void writePlotFiles(const Plot& p) { writePictureFiles(Resolution{p.width, p.height}, drawPictureFile, &p); }
+void writePlotFiles(const Plot& p) { writePictureFiles(drawPictureFile, &p); }
 
 double tickStep(double width) {
   if (!(width > 0) || !std::isfinite(width)) return 0;

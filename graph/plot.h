@@ -39,11 +39,17 @@ void samplePlot(Plot& p);
 // that ends at a pole is followed on until it leaves the picture, from both sides.
 void chooseYRange(Plot& p);
 
-// The picture of the samples: world window, background, axes with ticks or grid, curves,
-// corner labels and the legend (on surfaces that have room for one).
+// The picture of the samples as the screen shows it: world window, background, axes with
+// ticks or grid, curves and corner labels.
 void drawPicture(const Plot& p, GraphSurface& s);
 
-// Writes the picture of the last pass as qvn.png, qvn.svg and qvn.pdf (see reportPictureFiles).
+// Curve j of the last pass in world coordinates: one polyline through its samples, the last
+// point at the exact end of the range; a gap or a pole starts a new piece, and the pieces
+// beside a pole run on out of the picture. Drawn in its screen colour or dash pattern.
+void drawCurve(const Plot& p, int j, GraphSurface& s);
+
+// Writes the report picture of the last pass (see drawReportPicture) as qvn.png, qvn.svg and
+// qvn.pdf; reportPictureFiles tells the outcome.
 void writePlotFiles(const Plot& p);
 
 // The spacing of ticks or grid lines over a range `width` wide: 0.2, 0.25, 0.5 or 1 times

@@ -12,14 +12,6 @@ struct Resolution {
 // starting from the high bit. SolidLine stands for "no pattern given".
 inline constexpr int SolidLine = -1;
 
-// One line of a picture's legend: the function's number and name, and how its curve is drawn.
-struct LegendEntry {
-  int number = 0;
-  const char* name = "";
-  int colour = 15;
-  int dash = SolidLine;
-};
-
 // Video mode numbers the surfaces know (the plotting stage falls back from 4 to 3329):
 //   4, 13, 19  320 x 200        6, 14, 3329  640 x 200
 //   16         640 x 350        18           640 x 480
@@ -50,10 +42,4 @@ class GraphSurface {
   virtual void lineTo(double x, double y, int colour, int dash = SolidLine) = 0;
   // Line between two points; its pattern starts afresh.
   virtual void drawLine(double x1, double y1, double x2, double y2, int colour, int dash = SolidLine) = 0;
-  // The list of the plotted functions, for surfaces with room for it beside the curves; a
-  // screen without that room draws nothing.
-  virtual void drawLegend(const LegendEntry* entries, int count) {
-    (void)entries;
-    (void)count;
-  }
 };

@@ -1,16 +1,20 @@
-// The picture files read back: the PNG decoded pixel by pixel, the SVG parsed as XML, the PDF's header.
+// The picture files read back: the PNG decoded pixel by pixel, the SVG parsed as XML, the PDF's text extracted.
 #include <expat.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "graph/graph_settings.h"
 #include "graph/pc_palette.h"
+#include "graph/report_picture.h"
+#include "graph/surface.h"
 #include "graph/picture_files.h"
 #include "graph/plot.h"
 #include "shell/common/turn.h"
@@ -47,6 +51,7 @@ bool same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 struct SvgPath {
   std::string stroke;
   std::string data;
+  double width = 0;
 };
 
 void XMLCALL startElement(void* user, const XML_Char* name, const XML_Char** attributes) {
@@ -57,6 +62,8 @@ void XMLCALL startElement(void* user, const XML_Char* name, const XML_Char** att
     if (key == "d") p.data = value;
     size_t at = key == "style" ? value.find("stroke:rgb(") : std::string::npos;
     if (at != std::string::npos) p.stroke = value.substr(at + 7, value.find(')', at) - at - 6);
+    size_t w = key == "style" ? value.find("stroke-width:") : std::string::npos;
+    if (w != std::string::npos) p.width = std::atof(value.c_str() + w + 13);
   }
   if (!p.stroke.empty()) static_cast<std::vector<SvgPath>*>(user)->push_back(p);
 }
@@ -72,20 +79,115 @@ bool parseSvg(const Bytes& bytes, std::vector<SvgPath>& paths) {
   return ok;
 }
 
-// cairo's SVG form of a PC colour, such as "rgb(100%,33.333333%,100%)".
-std::string svgColour(int pc) {
-  Rgb c = pcColour(pc);
-  auto part = [](int v) {
-    if (v == 0) return std::string("0%");
-    if (v == 255) return std::string("100%");
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6f%%", v * 100.0 / 255);
-    return std::string(text);
-  };
-  return "rgb(" + part(c.r) + "," + part(c.g) + "," + part(c.b) + ")";
+size_t count(const std::string& text, char c) { return static_cast<size_t>(std::count(text.begin(), text.end(), c)); }
+
+// The points of an SVG path's data, one piece per "M", for paths of straight segments.
+std::vector<std::vector<std::pair<double, double>>> pieces(const std::string& data) {
+  std::vector<std::vector<std::pair<double, double>>> out;
+  const char* p = data.c_str();
+  while (*p) {
+    char op = *p;
+    if (op != 'M' && op != 'L') {
+      ++p;
+      continue;
+    }
+    char* end;
+    double x = std::strtod(p + 1, &end);
+    double y = std::strtod(end, &end);
+    p = end;
+    if (op == 'M') out.emplace_back();
+    if (!out.empty()) out.back().emplace_back(x, y);
+  }
+  return out;
 }
 
-size_t count(const std::string& text, char c) { return static_cast<size_t>(std::count(text.begin(), text.end(), c)); }
+// One word of the PDF's text as pdftotext places it, in points from the page's top left.
+struct Word {
+  double xMin, yMin, xMax, yMax;
+  std::string text;
+};
+
+// The words of qvn.pdf, read with pdftotext.
+std::vector<Word> pdfWords() {
+  std::vector<Word> out;
+  std::FILE* pipe = popen(QVN_PDFTOTEXT " -bbox qvn.pdf - 2>/dev/null", "r");
+  if (!pipe) return out;
+  std::string html;
+  char buffer[4096];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) html.append(buffer, got);
+  pclose(pipe);
+  for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+    Word w{};
+    if (std::sscanf(html.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">", &w.xMin, &w.yMin,
+                    &w.xMax, &w.yMax) != 4)
+      continue;
+    size_t open = html.find('>', at) + 1, close = html.find("</word>", open);
+    w.text = html.substr(open, close - open);
+    out.push_back(w);
+  }
+  return out;
+}
+
+bool overlap(const Word& a, const Word& b) {
+  return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+}
+
+// Whether the text is a number, and which.
+bool number(const std::string& text, double& v) {
+  char* end;
+  v = std::strtod(text.c_str(), &end);
+  return !text.empty() && *end == '\0';
+}
+
+// Whether `step` is 1, 2 or 5 times a power of ten.
+bool roundStep(double step) {
+  double unit = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+  double m = step / unit;
+  return std::fabs(m - 1) < 1e-9 || std::fabs(m - 2) < 1e-9 || std::fabs(m - 5) < 1e-9;
+}
+
+// The labels of one axis: the numbers that stand in one row (X) or end at one column (Y).
+struct Axis {
+  std::vector<Word> words;
+  std::vector<double> values;
+};
+
+// Splits the numbers of the page into the X axis (the lowest row of numbers) and the Y axis
+// (the numbers whose right ends line up at the left).
+void axes(const std::vector<Word>& words, Axis& x, Axis& y) {
+  double lowest = 0, rightEnd = 1e9;
+  for (const Word& w : words) {
+    double v;
+    if (number(w.text, v)) lowest = std::max(lowest, w.yMin);
+  }
+  for (const Word& w : words) {
+    double v;
+    if (number(w.text, v) && w.yMin != lowest) rightEnd = std::min(rightEnd, w.xMax);
+  }
+  for (const Word& w : words) {
+    double v;
+    if (!number(w.text, v)) continue;
+    Axis& a = w.yMin == lowest ? x : y;
+    if (&a == &y && std::fabs(w.xMax - rightEnd) > 0.5) continue;
+    a.words.push_back(w);
+    a.values.push_back(v);
+  }
+}
+
+// Ticks numbered at a round step, each label once, at evenly spaced places along the axis.
+void expectRoundTicks(const Axis& a, bool across, const char* name) {
+  SCOPED_TRACE(name);
+  ASSERT_GE(a.values.size(), 3u);
+  std::vector<double> values = a.values;
+  std::vector<double> places;
+  for (const Word& w : a.words) places.push_back(across ? (w.xMin + w.xMax) / 2 : (w.yMin + w.yMax) / 2);
+  double step = std::fabs(values[1] - values[0]);
+  EXPECT_TRUE(roundStep(step)) << step;
+  for (size_t k = 1; k < values.size(); ++k) {
+    EXPECT_NEAR(std::fabs(values[k] - values[k - 1]), step, step * 1e-6) << k;
+    EXPECT_NEAR(places[k] - places[k - 1], places[1] - places[0], 1.0) << k;
+  }
+}
 
 class PictureFilesTest : public TempFolderTest {
  protected:
@@ -97,11 +199,6 @@ class PictureFilesTest : public TempFolderTest {
     clearAll();
     resetGraphSettings();
     captured_messages::install();
-    // Level lines at 2, 1 and -2, and one at -1 that fails where |x| < 1; the pole of
-    // 1/x is not in this picture.
-    for (const char* line : {"a(x)=2", "b(x)=1+0*x", "c(x)=-1+0*sqrt(x*x-1)", "d(x)=-2+x*0"}) runBatchTurn(line);
-    for (int k = 0; k < 4; ++k) graphSettings.functions[k] = static_cast<int16_t>(k + 1);
-    graphSettings.xMin = -4, graphSettings.xMax = 4, graphSettings.yMin = -4, graphSettings.yMax = 4;
   }
   void TearDown() override {
     setMessageSink(nullptr);
@@ -109,17 +206,37 @@ class PictureFilesTest : public TempFolderTest {
     ASSERT_EQ(chdir(previous_), 0);
     TempFolderTest::TearDown();
   }
-  // The PNG row and column of a world point of the picture over -4 ... 4 both ways.
-  static int column(double x) { return static_cast<int>((x + 4) * 1280 / 8); }
-  static int row(double y) { return static_cast<int>(960 - (y + 4) * 960 / 8); }
+  // Defines the functions and plots them over x0 ... x1, with a typed Y range unless y0 == y1.
+  void plot(std::initializer_list<const char*> functions, double x0, double x1, double y0, double y1, int colour = 'y',
+            int grid = 'n') {
+    int k = 0;
+    for (const char* line : functions) {
+      runBatchTurn(line);
+      graphSettings.functions[k] = static_cast<int16_t>(k + 1);
+      ++k;
+    }
+    graphSettings.xMin = x0, graphSettings.xMax = x1, graphSettings.yMin = y0, graphSettings.yMax = y1;
+    plotGraphToFiles(y0 == y1 ? 'y' : 'n', 'n', colour, grid, k);
+    reportPictureFiles();
+  }
+  // The stroked paths of qvn.svg that are curves: drawn with the curves' width, and of more
+  // than the one segment of a legend's sample.
+  std::vector<SvgPath> curvePaths() const {
+    std::vector<SvgPath> paths, out;
+    EXPECT_TRUE(parseSvg(readBytes("qvn.svg"), paths));
+    for (const SvgPath& p : paths)
+      if (std::fabs(p.width - 1.6) < 0.01 && count(p.data, 'L') > 1) out.push_back(p);
+    return out;
+  }
 
   char previous_[4096] = {};
 };
 
-TEST_F(PictureFilesTest, PngShowsAxesCurvesAndAGapInTheirColours) {
-  settings.clrformf = 11, settings.clrformb = 1;
-  plotGraphToFiles('n', 0, 'y', 'n', 4);
-  reportPictureFiles();
+// Paper by default: a white page, and curves in dark colours that differ from each other; the
+// screen's colours (here yellow on blue) stay on the screen.
+TEST_F(PictureFilesTest, ThePngIsWhitePaperWithDarkDistinctCurves) {
+  settings.clrformf = 14, settings.clrformb = 1;
+  plot({"a(x)=2", "b(x)=1+0*x", "c(x)=-1+0*sqrt(x*x-1)", "d(x)=-2+x*0"}, -4, 4, -4, 4);
   ASSERT_EQ(captured_messages::log().size(), 1u);
   EXPECT_EQ(captured_messages::log()[0].number, 17);
   EXPECT_EQ(captured_messages::log()[0].text, "Graph written to qvn.png, qvn.svg and qvn.pdf.");
@@ -128,74 +245,151 @@ TEST_F(PictureFilesTest, PngShowsAxesCurvesAndAGapInTheirColours) {
   ASSERT_TRUE(decodePng("qvn.png", png));
   EXPECT_EQ(png.width, 1280);
   EXPECT_EQ(png.height, 960);
-  const Rgb background = pcColour(1), axis = pcColour(11);
-  EXPECT_TRUE(same(png.at(5, 5 + 100), background));
-  // The X axis at y = 0 (row 480) is dashed 0xEEEE: three on-bits, then a gap of one, each two
-  // pixels long, from the left edge.
-  EXPECT_TRUE(same(png.at(column(-3.5), row(0)), axis));
-  EXPECT_TRUE(same(png.at(2, row(0)), axis));
-  EXPECT_TRUE(same(png.at(6, row(0)), background));
-  EXPECT_TRUE(same(png.at(9, row(0)), axis));
-  // The Y axis at x = 0.
-  EXPECT_TRUE(same(png.at(column(0), row(-3.3)), axis));
-  // Each curve in its colour: 15, 14, 13 and 12 by plot number.
-  const double levels[4] = {2, 1, -1, -2};
-  for (int j = 0; j < 4; ++j)
-    for (double x : {-3.0, -2.0, 2.5}) EXPECT_TRUE(same(png.at(column(x), row(levels[j])), pcColour(15 - j))) << j << " " << x;
-  // Function c fails between -1 and 1: nothing is drawn there, nor to or from its last good samples.
-  for (double x : {-0.5, 0.5, 0.9, -0.95}) EXPECT_TRUE(same(png.at(column(x), row(-1)), background)) << x;
-  EXPECT_TRUE(same(png.at(column(1.1), row(-1)), pcColour(13)));
+  const Rgb white{255, 255, 255};
+  for (auto [x, y] : {std::pair{2, 2}, std::pair{1277, 2}, std::pair{2, 957}, std::pair{1277, 957}})
+    EXPECT_TRUE(same(png.at(x, y), white)) << x << "," << y;
+  // Down the middle column: the four level lines, each in its own dark colour, in order.
+  std::vector<Rgb> seen;
+  size_t background = 0;
+  for (int y = 0; y < png.height; ++y) {
+    Rgb c = png.at(png.width / 3, y);
+    if (same(c, white)) ++background;
+    bool grey = c.r == c.g && c.g == c.b;
+    if (grey) continue;
+    EXPECT_FALSE(same(c, pcColour(1)) || same(c, pcColour(14))) << "a screen colour at row " << y;
+    if (seen.empty() || !same(seen.back(), c)) seen.push_back(c);
+  }
+  EXPECT_GT(background, 800u) << "mostly paper";
+  // Each line is a few pixels thick; anti-aliased edges may add lighter shades of it.
+  std::vector<Rgb> dark;
+  for (Rgb c : seen)
+    if (c.r + c.g + c.b < 450) dark.push_back(c);
+  ASSERT_GE(dark.size(), 4u);
+  std::set<std::tuple<int, int, int>> distinct;
+  for (Rgb c : dark) distinct.insert({c.r / 32, c.g / 32, c.b / 32});
+  EXPECT_GE(distinct.size(), 4u) << "four colours apart";
 }
 
-TEST_F(PictureFilesTest, MonochromeFilesKeepTheDashPatternsApart) {
-  plotGraphToFiles('n', 0, 'n', 'n', 4);
+// The black-and-white answer: black on white, and the curves told apart by their dashes.
+TEST_F(PictureFilesTest, MonochromeFilesAreBlackOnWhiteWithTheDashPatterns) {
+  // Nearly level lines (cairo would merge the segments of a straight one).
+  plot({"a(x)=2+x*x/1000", "b(x)=1+x*x/1000", "c(x)=-1+x*x/1000", "d(x)=-2+x*x/1000"}, -4, 4, -4, 4, 'n');
   Image png;
   ASSERT_TRUE(decodePng("qvn.png", png));
-  // Along 64 pixels of each level line: function 1 is solid, the others have gaps of their
-  // patterns (0xFF00: 16 pixels, 0xF0F0: 8, 0xCCCC: 4, at two pixels a bit).
-  const double levels[4] = {2, 1, -1, -2};
-  const int longestGap[4] = {0, 16, 8, 4};
-  for (int j = 0; j < 4; ++j) {
-    int lit = 0, gap = 0, longest = 0;
-    for (int x = column(-3); x < column(-3) + 64; ++x) {
-      bool on = same(png.at(x, row(levels[j])), pcColour(15));
-      lit += on;
-      gap = on ? 0 : gap + 1;
-      longest = std::max(longest, gap);
+  for (int y = 0; y < png.height; y += 3)
+    for (int x = 0; x < png.width; x += 3) {
+      Rgb c = png.at(x, y);
+      ASSERT_TRUE(c.r == c.g && c.g == c.b) << "a colour at " << x << "," << y;
     }
-    EXPECT_EQ(longest, longestGap[j]) << "function " << j + 1;
-    EXPECT_GE(lit, 28) << "function " << j + 1;
+  // Along each level line: the first solid, the others with gaps of their own lengths.
+  std::vector<SvgPath> paths = curvePaths();
+  ASSERT_EQ(paths.size(), 4u);
+  std::vector<int> longest;
+  for (const SvgPath& p : paths) {
+    auto ps = pieces(p.data);
+    ASSERT_EQ(ps.size(), 1u);
+    int row = static_cast<int>(ps[0][ps[0].size() / 2].second * 2);
+    int gap = 0, most = 0;
+    for (int x = png.width / 4; x < png.width * 3 / 4; ++x) {
+      bool ink = false;  // anywhere across the line's width
+      for (int y = row - 2; y <= row + 2; ++y) ink = ink || png.at(x, y).r < 128;
+      gap = ink ? 0 : gap + 1;
+      most = std::max(most, gap);
+    }
+    longest.push_back(most);
+  }
+  EXPECT_EQ(longest[0], 0) << "solid";
+  EXPECT_GT(longest[1], longest[2]);
+  EXPECT_GT(longest[2], longest[3]);
+  EXPECT_GT(longest[3], 0);
+}
+
+// One path per curve in the SVG; a gap where the function fails and a break at every pole, with
+// no stroke across the picture there; a step and a steep crossing stay one piece.
+TEST_F(PictureFilesTest, SvgCurvesBreakAtPolesAndGapsOnly) {
+  struct Case {
+    const char* function;
+    double x0, x1, y0, y1;
+    size_t pieces;
+  };
+  const Case cases[] = {
+      {"t(x)=tan(x)", -5, 5, -5, 5, 5},
+      {"t(x)=tan(x)", -6.3, 6.3, 0, 0, 5},
+      {"t(x)=1/(x-0.3)", -1, 1, 0, 0, 2},
+      {"t(x)=-1+0*sqrt(x*x-1)+x/10", -4, 4, -4, 4, 2},
+      {"t(x)=if(x<0,-1,1)", -2, 2, -2, 2, 1},
+      {"t(x)=atan(500*x)", -2, 2, -2, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.function);
+    clearAll();
+    resetGraphSettings();
+    plot({c.function}, c.x0, c.x1, c.y0, c.y1);
+    std::vector<SvgPath> paths = curvePaths();
+    ASSERT_EQ(paths.size(), 1u);
+    auto ps = pieces(paths[0].data);
+    EXPECT_EQ(ps.size(), c.pieces);
+    double top = 1e9, bottom = -1e9;
+    for (const auto& piece : ps)
+      for (auto [x, y] : piece) top = std::min(top, y), bottom = std::max(bottom, y);
+    for (const auto& piece : ps)
+      for (size_t k = 1; k < piece.size(); ++k)
+        EXPECT_LT(std::fabs(piece[k].second - piece[k - 1].second), (bottom - top) * (c.pieces > 1 ? 0.5 : 1.01))
+            << "a stroke across the picture at x = " << piece[k].first;
   }
 }
 
-TEST_F(PictureFilesTest, SvgIsWellFormedWithOnePathPerCurve) {
-  // Curved lines (cairo joins the segments of a straight one), the third with its gap.
-  for (const char* line : {"a(x)=2+sin(x)", "b(x)=x*x/8", "c(x)=x*x/10-1+0*sqrt(x*x-1)", "d(x)=-2+x*x*x/100"})
-    runBatchTurn(line);
-  plotGraphToFiles('n', 0, 'y', 'h', 4);
-  std::vector<SvgPath> paths;
-  ASSERT_TRUE(parseSvg(readBytes("qvn.svg"), paths));
-  // Per curve colour: the curve itself, and the short piece of it in the legend.
-  for (int j = 0; j < 4; ++j) {
-    std::vector<const SvgPath*> curves, samples;
-    for (const SvgPath& p : paths) {
-      if (p.stroke != svgColour(15 - j)) continue;
-      (count(p.data, 'L') > 2 ? curves : samples).push_back(&p);
+// The PDF holds its texts as text: the legend, and numbered ticks at a round step on both
+// axes, none of them over another or over the legend.
+TEST_F(PictureFilesTest, PdfTextHasTheLegendAndRoundTickNumbersThatKeepApart) {
+  struct Case {
+    double x0, x1, y0, y1;
+  };
+  for (const Case& c : {Case{-5, 5, -2, 2}, Case{0, 0.003, 0, 0}, Case{-12345, 98765, -1e7, 3e7},
+                        Case{1e-6, 3e-6, 0, 0}}) {
+    SCOPED_TRACE(c.x1);
+    clearAll();
+    resetGraphSettings();
+    plot({"f(x)=x*x-1", "g(x)=x"}, c.x0, c.x1, c.y0, c.y1, 'y', 'b');
+    std::vector<Word> words = pdfWords();
+    std::set<std::string> texts;
+    for (const Word& w : words) texts.insert(w.text);
+    for (const char* name : {"1:", "f(x)", "2:", "g(x)"}) EXPECT_TRUE(texts.count(name)) << name;
+    Axis x, y;
+    axes(words, x, y);
+    expectRoundTicks(x, true, "X");
+    expectRoundTicks(y, false, "Y");
+    for (size_t i = 0; i < words.size(); ++i)
+      for (size_t k = i + 1; k < words.size(); ++k)
+        EXPECT_FALSE(overlap(words[i], words[k])) << words[i].text << " over " << words[k].text;
+    for (const Word& w : words) {
+      EXPECT_GE(w.xMin, 0) << w.text;
+      EXPECT_LE(w.xMax, 640) << w.text;
     }
-    ASSERT_EQ(curves.size(), 1u) << "function " << j + 1;
-    EXPECT_EQ(samples.size(), 1u) << "function " << j + 1;
-    // The curve with a gap is still one path, of two pieces.
-    EXPECT_EQ(count(curves[0]->data, 'M'), j == 2 ? 2u : 1u) << "function " << j + 1;
   }
-  Bytes pdf = readBytes("qvn.pdf");
-  ASSERT_GT(pdf.size(), 5u);
-  EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
+}
+
+// One text size in every graphics mode: the legend of a plot in each mode is as tall.
+TEST_F(PictureFilesTest, EveryGraphicsModeGivesTheLegendOneReadableSize) {
+  runBatchTurn("curve(x)=x");
+  for (int mode : {0, 4, 6, 13, 14, 16, 18, 19, 3329}) {
+    settings.graphon = static_cast<int16_t>(mode);
+    graphSettings.functions[0] = 1;
+    graphSettings.xMin = -1, graphSettings.xMax = 1;
+    plotGraphToFiles('y', 'n', 'y', 'n', 1);
+    std::vector<Word> words = pdfWords();
+    const Word* legend = nullptr;
+    for (const Word& w : words)
+      if (w.text == "curve(x)") legend = &w;
+    ASSERT_NE(legend, nullptr) << mode;
+    EXPECT_GE(legend->yMax - legend->yMin, 10.0) << "points tall, mode " << mode;
+    EXPECT_GE(legend->xMax - legend->xMin, 40.0) << "points wide, mode " << mode;
+  }
 }
 
 TEST_F(PictureFilesTest, AFileThatCannotBeReplacedIsNamedAndTheOthersAreLeft) {
   ASSERT_EQ(mkdir("qvn.svg", 0755), 0);
-  plotGraphToFiles('y', 'n', 'y', 'n', 4);
-  reportPictureFiles();
+  plot({"a(x)=x"}, -1, 1, 0, 0);
   ASSERT_EQ(captured_messages::log().size(), 1u);
   EXPECT_EQ(captured_messages::log()[0].number, 566);
   EXPECT_EQ(captured_messages::log()[0].text, "Picture not written: qvn.svg");
