@@ -12,6 +12,7 @@
 
 #include "files/rawfile.h"
 #include "graph/cairo_page.h"
+#include "graph/png_encoder.h"
 #include "store/messages.h"
 #include "store/state.h"
 
@@ -70,7 +71,8 @@ bool encode(int kind, PictureDrawer draw, const void* context, std::vector<uint8
   if (kind == 0) {
     target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, PngWidth, PngHeight);
     ok = drawOn(target, PngScale, draw, context) &&
-         cairo_surface_write_to_png_stream(target, appendBytes, &bytes) == CAIRO_STATUS_SUCCESS;
+         encodePng(cairo_image_surface_get_data(target), PngWidth, PngHeight, cairo_image_surface_get_stride(target),
+                   bytes);
   } else {
     target = kind == 1 ? cairo_svg_surface_create_for_stream(appendBytes, &bytes, PageWidth, PageHeight)
                        : cairo_pdf_surface_create_for_stream(appendBytes, &bytes, PageWidth, PageHeight);
