@@ -62,7 +62,8 @@ Ticks chooseTicks(PageCanvas& page, double lo, double hi, double length, bool ac
     for (double m : {1.0, 2.0, 5.0}) {
       double step = m * std::pow(10.0, e);
       double first = std::ceil(lo / step - 1e-9), last = std::floor(hi / step + 1e-9);
-      if (!(last - first < MaxTicks) || last < first) continue;
+      // Ticks so far from 0 in steps that their numbers cannot be told apart are not drawn.
+      if (!(last - first < MaxTicks) || last < first || !(std::fabs(first) < 1e15 && std::fabs(last) < 1e15)) continue;
       Ticks c;
       c.step = step, c.first = static_cast<long>(first), c.count = static_cast<int>(last - first) + 1;
       double largest = std::max(std::fabs(first * step), std::fabs(last * step));

@@ -387,6 +387,26 @@ TEST_F(PictureFilesTest, EveryGraphicsModeGivesTheLegendOneReadableSize) {
   }
 }
 
+// Ranges at the ends of the doubles still give the three files, with what ticks they allow.
+TEST_F(PictureFilesTest, ExtremeRangesStillGiveAllThreeFiles) {
+  struct Case {
+    double x0, x1, y0, y1;
+  };
+  for (const Case& c : {Case{1e300, 1.0000001e300, 0, 0}, Case{-1e308, 1e308, -1e308, 1e308}, Case{1, 1 + 1e-12, 5, 5},
+                        Case{-1e-300, 1e-300, 0, 0}, Case{1e15, 1e15 + 64, -1, 1}}) {
+    SCOPED_TRACE(c.x0);
+    captured_messages::log().clear();
+    clearAll();
+    resetGraphSettings();
+    plot({"f(x)=x"}, c.x0, c.x1, c.y0, c.y1);
+    ASSERT_EQ(captured_messages::log().size(), 1u);
+    EXPECT_EQ(captured_messages::log()[0].number, 17);
+    Image png;
+    EXPECT_TRUE(decodePng("qvn.png", png));
+    EXPECT_FALSE(pdfWords().empty()) << "the legend at least";
+  }
+}
+
 TEST_F(PictureFilesTest, AFileThatCannotBeReplacedIsNamedAndTheOthersAreLeft) {
   ASSERT_EQ(mkdir("qvn.svg", 0755), 0);
   plot({"a(x)=x"}, -1, 1, 0, 0);
