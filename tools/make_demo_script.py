@@ -109,8 +109,9 @@ answer("n")        # square intervals
 answer("y")        # colour
 answer("b")        # grid both ways
 
-box("Esc on an empty line changes the panes: none,",
-    "functions only, variables only, then both again.")
+box("Esc changes the panes: none, functions only,",
+    "variables only, then both again. Whatever is typed",
+    "on the input line stays there.")
 for _ in range(4):
     key(ESC)
 

@@ -50,7 +50,8 @@ void informationTail(const Plot& p, GraphSurface& s) {
   s.drawText(10, 110, p.foreground, "-  Press <enter> to exit.");
   if (p.errorFlag) {
     s.drawText(10, 90, p.foreground, "Calculation errors occurred in graph--");
-    s.drawText(10, 70, p.foreground, "-   values set to 0.");
+    // A sample that failed is left out of the curve, which breaks there.
+    s.drawText(10, 70, p.foreground, "-   shown as gaps.");
   }
   s.drawText(10, 30, p.foreground, "Press any key...");
 }

@@ -243,7 +243,7 @@ TEST_F(GraphPlotTest, FailingSamplesLeaveGapsAndAreReportedOnEveryPass) {
   int errorLines = 0;
   for (const std::string& t : surface.textsDrawn()) {
     if (t == "Calculation errors occurred in graph--") ++errorLines;
-    if (t == "-   values set to 0.") ++errorLines;
+    if (t == "-   shown as gaps.") ++errorLines;
   }
   EXPECT_EQ(errorLines, 4) << "two lines on each of two passes";
   EXPECT_TRUE(seenMessages.empty()) << "no message line while the graphics screen is up";
