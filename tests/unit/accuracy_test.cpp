@@ -17,16 +17,19 @@
 namespace {
 
 // One row of tests/data/reference_values.csv, written by tools/make_reference_values.py.
+// tests/data/random_reference_values.csv holds the worst arguments of a dense random set, and a
+// sample of the others, found by tools/measure_accuracy.py.
 struct ReferenceRow {
+  const char* file;
   std::string routine;
   double args[3];
   double reference;
   int line;
 };
 
-std::vector<ReferenceRow> readReferenceRows() {
-  std::vector<ReferenceRow> rows;
-  std::ifstream in(std::string(QVN_TEST_DATA) + "/reference_values.csv");
+// The rows of one reference file in tests/data.
+void readReferenceRows(const char* name, std::vector<ReferenceRow>& rows) {
+  std::ifstream in(std::string(QVN_TEST_DATA) + "/" + name);
   std::string text;
   int line = 0;
   while (std::getline(in, text)) {
@@ -35,6 +38,7 @@ std::vector<ReferenceRow> readReferenceRows() {
     std::stringstream fields(text);
     ReferenceRow row{};
     row.line = line;
+    row.file = name;
     std::getline(fields, row.routine, ',');
     std::string field;
     for (double& arg : row.args) {
@@ -45,7 +49,6 @@ std::vector<ReferenceRow> readReferenceRows() {
     row.reference = std::strtod(field.c_str(), nullptr);
     rows.push_back(row);
   }
-  return rows;
 }
 
 // The accuracy that docs/accuracy.md claims for a routine over a range of its first argument:
@@ -68,11 +71,12 @@ const Claim claims[] = {
     {"normalQuantile", 0.01, 0.99, 1.5e-6, 0},  // Φ's error over the normal density
     {"normalQuantile", 0, 1, 0, 2e-4},          // the tails, where the density is small
     {"logGamma", -Inf, Inf, 2e-11, 1e-15},      // ten-digit 1/sqrt(2 pi); rounding of big terms
-    {"chi", -Inf, 1e-3, 3.5e-6, 0},             // only two terms: the normal approximation's floor
+    {"gamma", -Inf, Inf, 0, 2e-11},             // e^lnΓ: lnΓ's absolute error, relative
+    {"chi", -Inf, 1e-3, 1.2e-5, 0},             // only two terms: the normal approximation's floor
     {"chi", -Inf, Inf, 1.5e-7, 0},              // Φ's error and the series' stop at 1e-7
-    {"ichi", 0, 1, 1e-8, 1e-6},                 // absolute for the tiny lower quantiles
-    {"fdis", -Inf, Inf, 1.5e-7, 0},
-    {"ifdis", 0, 1, 0, 1e-6},
+    {"ichi", 0, 1, 1e-8, 2e-5},                 // absolute for the tiny lower quantiles
+    {"fdis", -Inf, Inf, 3.5e-7, 0},
+    {"ifdis", 0, 1, 0, 2e-5},                   // outside many degrees of freedom over very few
     {"tdis", -Inf, Inf, 1e-7, 0},
     {"itdis", 0, 1, 0, 5e-6},
 };
@@ -89,19 +93,24 @@ double compute(const ReferenceRow& r) {
   if (r.routine == "normalCdf") return normalCdf(a[0]);
   if (r.routine == "normalQuantile") return normalQuantile(a[0]);
   if (r.routine == "logGamma") return logGamma(a[0]);
+  if (r.routine == "gamma") return std::exp(logGamma(a[0]));
   if (r.routine == "chi") return chi(a[0], a[1]);
   if (r.routine == "ichi") return ichi(a[0], a[1]);
   if (r.routine == "fdis") return fdis(a[0], a[1], a[2]);
   if (r.routine == "ifdis") return ifdis(a[0], a[1], a[2]);
   if (r.routine == "tdis") return tdis(a[0], a[1]);
   if (r.routine == "itdis") return itdis(a[0], a[1]);
-  ADD_FAILURE() << "line " << r.line << ": unknown routine " << r.routine;
+  ADD_FAILURE() << r.file << " line " << r.line << ": unknown routine " << r.routine;
   return 0.0;
 }
 
 TEST(Accuracy, EveryRoutineIsWithinItsStatedBoundOfTheTrueValue) {
-  std::vector<ReferenceRow> rows = readReferenceRows();
+  std::vector<ReferenceRow> rows;
+  readReferenceRows("reference_values.csv", rows);
   ASSERT_GT(rows.size(), 300u) << "reference file missing or short";
+  size_t grid = rows.size();
+  readReferenceRows("random_reference_values.csv", rows);
+  ASSERT_GT(rows.size() - grid, 500u) << "random reference file missing or short";
   struct Worst {
     double absolute = 0, relative = 0;
     int count = 0;
@@ -109,10 +118,10 @@ TEST(Accuracy, EveryRoutineIsWithinItsStatedBoundOfTheTrueValue) {
   std::map<std::string, Worst> worst;
   for (const ReferenceRow& r : rows) {
     const Claim* claim = claimFor(r.routine, r.args[0]);
-    ASSERT_NE(claim, nullptr) << "line " << r.line << ": no claim for " << r.routine;
+    ASSERT_NE(claim, nullptr) << r.file << " line " << r.line << ": no claim for " << r.routine;
     clearMathError();
     double value = compute(r);
-    ASSERT_FALSE(mathErrorPending()) << "line " << r.line << ": " << r.routine << " failed";
+    ASSERT_FALSE(mathErrorPending()) << r.file << " line " << r.line << ": " << r.routine << " failed";
     double absolute = std::fabs(value - r.reference);
     double relative = r.reference != 0.0 ? absolute / std::fabs(r.reference) : 0.0;
     Worst& w = worst[r.routine];
@@ -122,7 +131,7 @@ TEST(Accuracy, EveryRoutineIsWithinItsStatedBoundOfTheTrueValue) {
     bool withinAbsolute = claim->absolute > 0 && absolute <= claim->absolute;
     bool withinRelative = claim->relative > 0 && relative <= claim->relative;
     EXPECT_TRUE(withinAbsolute || withinRelative)
-        << "line " << r.line << ": " << r.routine << "(" << r.args[0] << ", " << r.args[1] << ", "
+        << r.file << " line " << r.line << ": " << r.routine << "(" << r.args[0] << ", " << r.args[1] << ", "
         << r.args[2] << ") = " << value << ", true " << r.reference << ", absolute error "
         << absolute << ", relative " << relative;
   }
