@@ -30,10 +30,14 @@ class StopKeyTest : public GraphTest {
     for (int i = 1; i <= lines; ++i) runBatchTurn(joined({"a", num(i), "=f(18+z)"}).c_str());
     redefineAsRecursion();
   }
-  // Answers the question before a function is replaced.
+  // Answers the question before a function is replaced. The lines that call f are then out
+  // of date, and the definition's own turn would work them out again in full: it gets almost
+  // no budget, so the lines wait for the turn under test.
   void redefineAsRecursion() {
     term->keys.push_back('y');
+    setTurnWorkBudget(1);
     enter({"f(x)=if(x<1,1,f(x-1)+f(x-1))"});
+    setTurnWorkBudget(DefaultTurnWorkBudget);
     seenMessages.clear();
   }
 };

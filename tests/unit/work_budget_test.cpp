@@ -43,7 +43,15 @@ class WorkBudgetTest : public EngineTest {
   static void enterExpensiveSheet(int lines) {
     enter({"f(x)=x", "z=0"});
     for (int i = 1; i <= lines; ++i) runBatchTurn(("a" + std::to_string(i) + "=f(40+z)").c_str());
+    redefineAsRecursion();
+  }
+  // The new definition makes the lines that call f out of date, and its own turn would work
+  // them out again with the whole default budget; it gets almost none, so the lines wait for
+  // the turn under test.
+  static void redefineAsRecursion() {
+    setTurnWorkBudget(1);
     enter({"f(x)=if(x<1,1,f(x-1)+f(x-1))"});
+    setTurnWorkBudget(DefaultTurnWorkBudget);
     shownMessages.clear();
   }
   static int count(int number) {
@@ -76,8 +84,7 @@ TEST_F(WorkBudgetTest, ASpentBudgetStopsTheTurnWithOneMessage) {
 TEST_F(WorkBudgetTest, LinesFinishedBeforeTheStopKeepTheirValues) {
   enter({"f(x)=x", "z=0", "b1=z+1", "b2=z+2"});
   enter({"a1=f(40+z)", "b3=z+3"});
-  enter({"f(x)=if(x<1,1,f(x-1)+f(x-1))"});
-  shownMessages.clear();
+  redefineAsRecursion();
   setTurnWorkBudget(500000);
   runBatchTurn("z=1");
   EXPECT_EQ(messageNumbers(), std::vector<int>{117});
