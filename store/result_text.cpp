@@ -30,8 +30,10 @@ const char* nonFiniteText(double number) {
   return number < 0 ? "-INF" : "INF";
 }
 
-// Room for the text of one token: a name, an operator or a number in any format.
-constexpr size_t TokenTextRoom = 64;
+// Room for the text of one token: a name, an operator or a number in any format. A number
+// with more digits than a result text holds (a setup file may ask for thousands of decimals)
+// is cut here to more than fits, so it is never taken for whole.
+constexpr size_t TokenTextRoom = MaxResultText + 2;
 // Ends a result text that had to be cut; result texts hold no blanks otherwise.
 constexpr std::string_view CutMark = " ...";
 

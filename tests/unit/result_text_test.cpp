@@ -203,6 +203,11 @@ TEST_F(ResultTextTest, LongResultTextsEndAfterTheLastWholeTokenThatFits) {
   std::string cut = "longname_1=-1.00000000000000";
   for (int i = 0; i < 84; ++i) cut += "*b";
   EXPECT_EQ(resultOf(2), cut + " ...");
+  // A number longer than a whole result text, as a setup file's decimals can ask for, never
+  // shows cut: the text stops before it.
+  settings.decimals = -400;
+  enter({"w = b+1/3"});
+  EXPECT_EQ(resultOf(lastFormula), "w=b+ ...");
 }
 
 }  // namespace
