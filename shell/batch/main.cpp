@@ -14,6 +14,7 @@
 #include "graph/plot.h"
 #include "graph/setup_questions.h"
 #include "shell/batch/json_output.h"
+#include "shell/batch/worksheet_script.h"
 #include "shell/common/commands.h"
 #include "shell/common/turn.h"
 #include "store/messages.h"
@@ -31,6 +32,7 @@ int batchSink(int number, int formulaNumber, const char* text) {
 void printUsage(std::FILE* to) {
   std::fputs(
       "Usage: qvn-batch [--json] [FILE]\n"
+      "       qvn-batch --script DATAFILE [SETUPFILE]\n"
       "Runs the lines of FILE (or of standard input) through the qvn worksheet engine,\n"
       "one line per turn, as if each was typed and ended with Enter. Messages go to\n"
       "standard error as \"[nnn:mm] text\"; at the end the analysis report of the\n"
@@ -39,6 +41,8 @@ void printUsage(std::FILE* to) {
       "working folder.\n"
       "  --json     the worksheet as one JSON document on standard output, and each\n"
       "             message as one JSON object a line on standard error\n"
+      "  --script   print the lines that rebuild the worksheet of DATAFILE (with the\n"
+      "             options of SETUPFILE, else the defaults), for a later run\n"
       "  --help     show this text\n"
       "  --version  show the version\n",
       to);
@@ -105,10 +109,15 @@ void outOfMemory() {
 
 int main(int argc, char** argv) {
   const char* fileName = nullptr;
-  bool json = false;
+  const char* setupName = nullptr;
+  bool json = false, script = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--json") == 0) {
       json = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--script") == 0) {
+      script = true;
       continue;
     }
     if (std::strcmp(argv[i], "--help") == 0) {
@@ -124,11 +133,23 @@ int main(int argc, char** argv) {
       printUsage(stderr);
       return 1;
     }
-    if (fileName) {
-      std::fprintf(stderr, "qvn-batch: only one script may be given\n");
+    if (fileName && (!script || setupName)) {
+      std::fprintf(stderr, script ? "qvn-batch: --script takes a data file and at most a setup file\n"
+                                  : "qvn-batch: only one script may be given\n");
       return 1;
     }
-    fileName = argv[i];
+    (fileName ? setupName : fileName) = argv[i];
+  }
+  if (script) {
+    if (!fileName) {
+      std::fprintf(stderr, "qvn-batch: --script needs a data file\n");
+      printUsage(stderr);
+      return 1;
+    }
+    std::set_new_handler(outOfMemory);
+    setMessageSink(json ? jsonMessageSink : batchSink);
+    bool printed = printWorksheetScript(fileName, setupName, stdout);
+    return printed && std::fflush(stdout) == 0 ? 0 : 1;
   }
   std::FILE* in = stdin;
   if (fileName && std::strcmp(fileName, "-") != 0) {

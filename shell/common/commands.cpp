@@ -372,6 +372,13 @@ constexpr Command Commands[] = {
 
 }  // namespace
 
+bool beginsWithCommandWord(const char* text) {
+  std::string_view t(text);
+  for (const Command& command : Commands)
+    if (t.substr(0, command.word.size()) == command.word) return true;
+  return false;
+}
+
 int runCommand(char* line, size_t capacity) {
   std::string_view text(line);
   for (const Command& command : Commands) {

@@ -26,5 +26,8 @@ void setShellHooks(const ShellHooks& hooks);
 // "copy " and "fcopy " replace `line` (a buffer of `capacity` bytes) with the copied text.
 int runCommand(char* line, size_t capacity);
 
+// Whether `text` would be taken as a command: it begins with a command word.
+bool beginsWithCommandWord(const char* text);
+
 // Reads a whole number like atoi (blanks, sign, digits; none gives 0), saturating.
 long long readWholeNumber(const char* text);
