@@ -24,6 +24,9 @@ constexpr int MaxTicks = 1000;
 // the evaluations a function may spend on that in one pass; past them a piece ends where it is.
 constexpr int PoleSteps = 30;
 constexpr int PoleBudget = 2 * MaxPlotColumns;
+// Halvings toward a failed sample when a piece is carried on to the edge of where the
+// function can be worked out (a circle's ends, sqrt(x) at 0).
+constexpr int EdgeSteps = 16;
 
 double X[MaxPlotColumns];
 double Y[4][MaxPlotColumns];
@@ -33,7 +36,9 @@ double Y[4][MaxPlotColumns];
 enum class Join : uint8_t { Gap, Start, AfterPole, Line };
 Join joins[4][MaxPlotColumns];
 // At a sample that starts a piece after a pole: the point where the piece before leaves the
-// picture, and the point where this piece comes into it (x is NaN where there is none).
+// picture, and the point where this piece comes into it. At a sample that starts a piece
+// after a gap, the point nearest the gap where the function can still be worked out; at the
+// first failed sample of a gap, the same for the piece before it. x is NaN where there is none.
 struct PoleEnds {
   double outX, outY, inX, inY;
 };
@@ -99,20 +104,48 @@ void towardPole(int slot, double x, double y, double toward, double lo, double h
   }
 }
 
-// Carries every piece that ends at a pole on to the edge of the picture, from both sides.
+// Follows the function from the drawable sample at x toward the failed one at `toward`,
+// halving the distance, to the last point where it can still be drawn (or NaN).
+void towardEdge(int slot, double x, double toward, int& budget, double& outX, double& outY) {
+  outX = outY = NAN;
+  double near = x, far = toward;
+  for (int k = 0; k < EdgeSteps && budget > 0; ++k) {
+    double mid = (near + far) / 2;
+    if (mid == near || mid == far) return;
+    double v;
+    --budget;
+    if (sample(slot, mid, v) && std::isfinite(v))
+      near = mid, outX = mid, outY = v;
+    else
+      far = mid;
+  }
+}
+
+// Carries every piece that ends at a pole on to the edge of the picture, and every piece
+// beside a gap on to where the function stops, from both sides.
 void reachPoles(const Plot& p) {
   SilentEvaluation silent(dropMessage);
   for (int j = 0; j < p.n; ++j) {
-    int budget = PoleBudget;
+    int budget = PoleBudget, slot = p.slots[j];
     int left = -1;  // the last drawable sample
     for (int i = 0; i < p.width; ++i) {
       if (joins[j][i] == Join::Gap) continue;
+      PoleEnds& e = poleEnds[j][i];
       if (joins[j][i] == Join::AfterPole && left >= 0) {
-        PoleEnds& e = poleEnds[j][i];
-        towardPole(p.slots[j], X[left], Y[j][left], X[i], p.lo, p.hi, budget, e.outX, e.outY);
-        towardPole(p.slots[j], X[i], Y[j][i], X[left], p.lo, p.hi, budget, e.inX, e.inY);
+        towardPole(slot, X[left], Y[j][left], X[i], p.lo, p.hi, budget, e.outX, e.outY);
+        towardPole(slot, X[i], Y[j][i], X[left], p.lo, p.hi, budget, e.inX, e.inY);
+      } else if (joins[j][i] == Join::Start && i > 0) {
+        if (left >= 0) {
+          PoleEnds& gap = poleEnds[j][left + 1];
+          towardEdge(slot, X[left], X[left + 1], budget, gap.outX, gap.outY);
+        }
+        towardEdge(slot, X[i], X[i - 1], budget, e.inX, e.inY);
       }
       left = i;
+    }
+    if (left >= 0 && left + 1 < p.width) {
+      PoleEnds& gap = poleEnds[j][left + 1];
+      towardEdge(slot, X[left], X[left + 1], budget, gap.outX, gap.outY);
     }
   }
 }
@@ -132,11 +165,11 @@ void samplePlot(Plot& p) {
       bool ok = sample(p.slots[j], X[i], y);
       if (!ok) p.errorFlag = true;
       Y[j][i] = y;
+      poleEnds[j][i] = PoleEnds{NAN, NAN, NAN, NAN};
       if (!ok || !std::isfinite(y)) {
         joins[j][i] = Join::Gap;
         continue;
       }
-      poleEnds[j][i] = PoleEnds{NAN, NAN, NAN, NAN};
       if (i > 0 && joins[j][i - 1] != Join::Gap)
         joins[j][i] = poleBetween(p.slots[j], X[i - 1], Y[j][i - 1], X[i], y) ? Join::AfterPole : Join::Line;
       // One failed sample between two of opposite sign, as where 1/(x - a) meets a on a
@@ -234,13 +267,23 @@ void drawCurve(const Plot& p, int j, GraphSurface& s) {
   int colour = curveColour(p, j), dash = curveDash(p, j);
   for (int i = 0; i <= last; ++i) {
     double x = i == last ? graphSettings.xMax : X[i];
+    const PoleEnds& e = poleEnds[j][i];
     switch (joins[j][i]) {
-      case Join::Gap: break;
-      case Join::Start: s.plotPoint(x, Y[j][i], colour); break;
+      case Join::Gap:
+        // The piece before runs on to where the function stops.
+        if (!std::isnan(e.outX)) s.lineTo(e.outX, e.outY, colour, dash);
+        break;
+      case Join::Start:
+        if (std::isnan(e.inX)) {
+          s.plotPoint(x, Y[j][i], colour);
+        } else {
+          s.plotPoint(e.inX, e.inY, colour);
+          s.lineTo(x, Y[j][i], colour, dash);
+        }
+        break;
       case Join::Line: s.lineTo(x, Y[j][i], colour, dash); break;
       case Join::AfterPole: {
         // The piece before runs on out of the picture, and this one comes in from its edge.
-        const PoleEnds& e = poleEnds[j][i];
         if (!std::isnan(e.outX)) s.lineTo(e.outX, e.outY, colour, dash);
         if (std::isnan(e.inX)) {
           s.plotPoint(x, Y[j][i], colour);

@@ -200,6 +200,19 @@ void drawReportPicture(const Plot& p, PageCanvas& page) {
   Ticks xt = chooseTicks(page, x0, x1, right - a.left, true);
   right = PageWidth - Margin - xt.widest / 2;
   a.width = right - a.left;
+  // Equal scales: one unit as long on both axes, the range of the roomier direction widened
+  // about its centre.
+  if (p.square && a.width > 0 && a.height > 0) {
+    double perX = a.width / (x1 - x0), perY = a.height / (y1 - y0);
+    if (perX > perY) {
+      double half = a.width / perY / 2, mid = (x0 + x1) / 2;
+      x0 = mid - half, x1 = mid + half;
+    } else {
+      double half = a.height / perX / 2, mid = (y0 + y1) / 2;
+      y0 = mid - half, y1 = mid + half;
+      yt = chooseTicks(page, y0, y1, a.height, false);
+    }
+  }
   xt = chooseTicks(page, x0, x1, a.width, true);
   double sx = a.width / (x1 - x0), sy = a.height / (y1 - y0);
   auto pageX = [&](double x) { return a.left + (x - x0) * sx; };

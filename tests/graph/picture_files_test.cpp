@@ -208,7 +208,7 @@ class PictureFilesTest : public TempFolderTest {
   }
   // Defines the functions and plots them over x0 ... x1, with a typed Y range unless y0 == y1.
   void plot(std::initializer_list<const char*> functions, double x0, double x1, double y0, double y1, int colour = 'y',
-            int grid = 'n') {
+            int grid = 'n', int square = 'n') {
     int k = 0;
     for (const char* line : functions) {
       runBatchTurn(line);
@@ -216,7 +216,7 @@ class PictureFilesTest : public TempFolderTest {
       ++k;
     }
     graphSettings.xMin = x0, graphSettings.xMax = x1, graphSettings.yMin = y0, graphSettings.yMax = y1;
-    plotGraphToFiles(y0 == y1 ? 'y' : 'n', 'n', colour, grid, k);
+    plotGraphToFiles(y0 == y1 ? 'y' : 'n', square, colour, grid, k);
     reportPictureFiles();
   }
   // The stroked paths of qvn.svg that are curves: drawn with the curves' width, and of more
@@ -336,6 +336,28 @@ TEST_F(PictureFilesTest, SvgCurvesBreakAtPolesAndGapsOnly) {
       for (size_t k = 1; k < piece.size(); ++k)
         EXPECT_LT(std::fabs(piece[k].second - piece[k - 1].second), (bottom - top) * (c.pieces > 1 ? 0.5 : 1.01))
             << "a stroke across the picture at x = " << piece[k].first;
+  }
+}
+
+// Equal scales give a round circle on the page, and the two halves meet at the ends where
+// the functions stop.
+TEST_F(PictureFilesTest, SquareScalesDrawACircleRoundAndClosed) {
+  plot({"u(x)=sqrt(1-x*x)", "l(x)=-sqrt(1-x*x)"}, -1.5, 1.5, 0, 0, 'y', 'n', 'y');
+  std::vector<SvgPath> paths = curvePaths();
+  ASSERT_EQ(paths.size(), 2u);
+  double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+  std::pair<double, double> ends[2][2];
+  for (int k = 0; k < 2; ++k) {
+    auto ps = pieces(paths[k].data);
+    ASSERT_EQ(ps.size(), 1u);
+    for (auto [x, y] : ps[0]) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                              bottom = std::max(bottom, y);
+    ends[k][0] = ps[0].front(), ends[k][1] = ps[0].back();
+  }
+  EXPECT_NEAR(right - left, bottom - top, (right - left) * 0.01) << "as wide as it is tall";
+  for (int e = 0; e < 2; ++e) {
+    EXPECT_NEAR(ends[0][e].first, ends[1][e].first, 0.5);
+    EXPECT_NEAR(ends[0][e].second, ends[1][e].second, 1.0) << "the halves meet";
   }
 }
 

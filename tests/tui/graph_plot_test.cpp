@@ -251,8 +251,9 @@ TEST_F(GraphPlotTest, FailingSamplesLeaveGapsAndAreReportedOnEveryPass) {
   // Only the axes cross the middle of the screen.
   EXPECT_EQ(middle, settings.clrformf);
 
-  // Failing on the left half: the curve starts at the first good sample, and the automatic
-  // range is that of the good samples only (0 ... 1), not stretched to the failures' 0 either.
+  // Failing on the left half: the curve comes in from where the function begins, close to 0
+  // (between the last failed sample and the first good one), and the automatic range is that
+  // of the good samples only, not stretched to the failures' 0 either.
   surface.calls.clear();
   enter({"g(x)=sqrt(x)-2"});
   setFunctions(2);
@@ -260,13 +261,17 @@ TEST_F(GraphPlotTest, FailingSamplesLeaveGapsAndAreReportedOnEveryPass) {
   plotGraph('y', 'n', 'y', 'n', 1);
   auto points = surface.callsOf(SurfaceOp::PlotPoint);
   ASSERT_EQ(points.size(), 1u);
+  auto lines = surface.callsOf(SurfaceOp::LineTo);
+  ASSERT_EQ(lines.size(), 639u - 320u + 1);
+  double firstGood = lines[0].args[0];
+  EXPECT_GT(firstGood, 0);
+  EXPECT_LT(firstGood, 2.0 / 639);
   EXPECT_GE(points[0].args[0], 0);
-  EXPECT_LT(points[0].args[0], 2.0 / 639);
-  EXPECT_EQ(surface.callsOf(SurfaceOp::LineTo).size(), 639u - 320u);
+  EXPECT_LT(points[0].args[0], firstGood / 1000) << "the function's edge, at 0";
   auto windows = pictureWindows();
   ASSERT_EQ(windows.size(), 1u);
-  EXPECT_NEAR(windows[0][3], 2 - std::sqrt(points[0].args[0]), 1e-12) << "lo is the least good sample";
-  EXPECT_NEAR(windows[0][1], 1 - std::sqrt(points[0].args[0]), 1e-12);
+  EXPECT_NEAR(windows[0][3], 2 - std::sqrt(firstGood), 1e-12) << "lo is the least good sample";
+  EXPECT_NEAR(windows[0][1], 1 - std::sqrt(firstGood), 1e-12);
 
   // Without failures no error lines.
   enter({"h(x)=x"});
