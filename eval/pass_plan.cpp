@@ -2,6 +2,7 @@
 #include "eval/pass_plan.h"
 
 #include "mathlib/internal_rows.h"
+#include "store/state.h"
 
 namespace {
 // For every variable, the dependent lines that read it and the ones that assign it, as lists
@@ -18,6 +19,15 @@ struct VariableLines {
   SlotSet callsBodies;  // lines that call a custom function, der or intg
 };
 VariableLines lines;
+
+// Part of resetProcessState: no line listed as reader or assigner of any variable. The
+// entries are reached only through these heads.
+void resetVariableLines() {
+  lines.firstReader.fill(-1);
+  lines.firstAssigner.fill(-1);
+  lines.callsBodies = SlotSet{};
+}
+const ProcessStateReset variableLinesReset(resetVariableLines);
 
 bool isDependent(const Formula& f) {
   return f.refCount > 0 && f.targetVariable >= 0 && f.targetVariable < MaxVariables;
@@ -50,9 +60,7 @@ void startPassPlan(PassPlan& plan) {
   plan.unknown = SlotSet{};
   plan.waitCost.fill(0);
   plan.costTree.fill(0);
-  lines.firstReader.fill(-1);
-  lines.firstAssigner.fill(-1);
-  lines.callsBodies = SlotSet{};
+  resetVariableLines();
   std::array<int16_t, MaxVariables> readBy;  // the last line listed as a reader of each variable
   readBy.fill(-1);
   int32_t used = 0;

@@ -16,6 +16,13 @@ namespace {
 // the names it brought in nor a value worked out before its error may outlive it.
 std::array<Variable, MaxVariables> variablesBefore;
 int16_t variableCountBefore = 0;
+
+// Part of resetProcessState: no line under way, so nothing to put back.
+void resetVariablesBefore() {
+  variablesBefore = {};
+  variableCountBefore = 0;
+}
+const ProcessStateReset variablesBeforeReset(resetVariablesBefore);
 }  // namespace
 
 void enterParsedLine(const char* line) {

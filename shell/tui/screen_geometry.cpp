@@ -3,7 +3,15 @@
 
 #include <algorithm>
 
+#include "store/state.h"
+
 ScreenGeometry geometry;
+
+namespace {
+// Part of resetProcessState: the reference screen until a screen is laid out again.
+void resetGeometry() { geometry = ScreenGeometry{}; }
+const ProcessStateReset geometryReset(resetGeometry);
+}  // namespace
 
 ScreenGeometry geometryFor(int rows, int cols) {
   ScreenGeometry g;
