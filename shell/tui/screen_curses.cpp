@@ -388,6 +388,11 @@ void CursesScreen::waitForSize() {
     for (;;) {
       int rc = readTerminal(&ch, -1);
       if (rc == KEY_CODE_YES && ch == KEY_RESIZE) break;
+      if (rc == KEY_CODE_YES && ch == PasteStartCode) {  // a pasted q is not the user's answer
+        readPaste(false);
+        ::beep();
+        continue;
+      }
       if (rc == OK && (ch == CtrlC || ch == 'q') && events.quitRequested) {
         saveFailed = !events.quitRequested();
         break;

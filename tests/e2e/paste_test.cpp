@@ -89,6 +89,20 @@ TEST_F(PasteTest, APasteWhileAMessageWaitsIsRefused) {
   endWithNosave();
 }
 
+// On the notice of a too small terminal, q leaves; a pasted q does not.
+TEST_F(PasteTest, APasteOnTheSizeNoticeIsNoAnswer) {
+  Terminal& t = startEmpty();
+  t.resize(60, 20);
+  ASSERT_TRUE(t.waitForRowContaining(2, "Ctrl-C or q saves")) << t.dump();
+  t.paste("q");
+  t.settle(500);
+  EXPECT_TRUE(t.running()) << t.dump();
+  t.resize(80, 25);
+  enterAndExpectBottom("2+3", " 1| 2+3 --> 5.00000000000000");
+  EXPECT_FALSE(dir.exists("qvn.dat")) << "no quit was run";
+  endWithNosave();
+}
+
 // A terminal that does not know the mode hands a paste over as typed keys, as it always did.
 TEST_F(PasteTest, ATerminalWithoutBracketedPasteTypesThePaste) {
   dir.write("qvn.set", setupFileBytes(SetupValues()));
