@@ -103,6 +103,8 @@ constexpr std::array<MessageEntry, static_cast<size_t>(Msg::Count)> messageTable
     {Msg::SavedOwnerChanged, 598, "Owner lost: %s"},    // save: the new file is the saver's
     // a pasted line ended with a message: the lines after it were dropped
     {Msg::PasteNotRun, 590, "Paste stopped: %d line(s) not run."},
+    // graph picture: the picture module or a drawing library it needs did not load
+    {Msg::GraphPictureNoModule, 567, "No picture files, cairo not loaded: %s"},
 }};
 // Each row names its Msg, so that a row out of place, or missing, stops the build instead of
 // giving every message after it the wrong number and text.

@@ -84,6 +84,7 @@ enum class Msg : int {
   RescueFoundElsewhere,
   SavedOwnerChanged,
   PasteNotRun,
+  GraphPictureNoModule,
   Count
 };
 

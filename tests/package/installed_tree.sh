@@ -60,6 +60,17 @@ cmp -s "$doc/copyright" "$src/packaging/copyright" || fail "$prefix/share/doc/qv
 gzip -dc "$doc/changelog.gz" 2>/dev/null | cmp -s - "$src/packaging/changelog" \
   || fail "$prefix/share/doc/qvn/changelog.gz is not packaging/changelog"
 
+# The installed qvn-batch draws a picture with the picture module of its own tree, wherever
+# the tree was put.
+pictures="$(mktemp -d)"
+loaded="$(cd "$pictures" && printf '%s\n' 's(x)=sin(x)' graph 1 -7,7 y n y n \
+  | LD_DEBUG=files "$bin/qvn-batch" 2>&1 >/dev/null | sed -n 's/.*file=\([^ ;]*qvn-pictures\.so\).*/\1/p' | head -1)"
+written="$(cd "$pictures" && ls qvn.png qvn.svg qvn.pdf 2>/dev/null | wc -l)"
+rm -rf "$pictures"
+tree="$(cd "$root" && pwd -P)"
+[ "$written" = 3 ] || fail "the installed qvn-batch wrote $written of the three picture files"
+[ "${loaded#"$tree"}" != "$loaded" ] || fail "the installed qvn-batch loaded the picture module '$loaded', not one in $tree"
+
 # The installed engine at work, from a scratch folder.
 result="$(bash "$src/tests/batch/run_script.sh" "$bin/qvn-batch" "$src/tests/batch/worksheet.qvn")" \
   || fail "installed qvn-batch on tests/batch/worksheet.qvn: $result"

@@ -24,13 +24,17 @@ owner() {
     [ -n "$found" ] && { echo "$found"; return; }
   done
 }
-# Every library a program names itself (its NEEDED entries) must come from a declared package.
-for p in qvn qvn-batch; do
-  program="$root/usr/bin/$p"
+# Every library a program or the picture module names itself (its NEEDED entries) must come
+# from a declared package; the module is what needs cairo.
+module="$(ls "$root"/usr/lib/*/qvn/qvn-pictures.so 2>/dev/null | head -1)"
+[ -n "$module" ] || fail "the picture module is not in usr/lib/<triplet>/qvn"
+for p in usr/bin/qvn usr/bin/qvn-batch "${module#"$root/"}"; do
+  program="$root/$p"
   needed="$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
   [ -n "$needed" ] || fail "$p names no shared library"
   for soname in $needed; do
-    path="$(ldd "$program" | sed -n "s|^\s*$soname => \(/\S*\) .*|\1|p")"
+    # ldd names the dynamic loader by its path alone, without an arrow.
+    path="$(ldd "$program" | sed -n "s|^\s*$soname => \(/\S*\) .*|\1|p; s|^\s*\(/\S*/$soname\) (.*|\1|p" | head -1)"
     [ -n "$path" ] || fail "$p: $soname is not found by ldd"
     pkg="$(owner "$path")"
     [ -n "$pkg" ] || fail "no package owns $path, which $p loads"
@@ -38,6 +42,7 @@ for p in qvn qvn-batch; do
       || fail "$p loads $soname from $pkg, which Depends does not name: $depends"
   done
 done
+grep -q '^libcairo2$' <<<"$declared" || fail "Depends does not name libcairo2: $depends"
 
 # Debian's own checks of the package: not one error or warning. An override, if ever needed,
 # goes into the package's usr/share/lintian/overrides/qvn with a comment that says why.

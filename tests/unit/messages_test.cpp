@@ -141,6 +141,7 @@ TEST_F(MessagesTest, EveryMessageHasItsNumberAndExactText) {
       {Msg::RescueFoundElsewhere, 597, "Rescued in %s"},
       {Msg::SavedOwnerChanged, 598, "Owner lost: %s"},
       {Msg::PasteNotRun, 590, "Paste stopped: %d line(s) not run."},
+      {Msg::GraphPictureNoModule, 567, "No picture files, cairo not loaded: %s"},
   };
   ASSERT_EQ(std::size(rows), static_cast<size_t>(Msg::Count)) << "a message without its row here";
   for (const Row& r : rows) {
