@@ -62,8 +62,11 @@ fuzz: $(SAN_BUILD)/CMakeCache.txt
 # The Debian package, built as a packager would: Release, installed under /usr, no tests, with
 # the compiler and linker flags of Debian's hardening (dpkg-buildflags, every feature on).
 PACKAGE_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+# Debian shares one C++ runtime among its packages instead of a copy in each program, and the
+# picture module loads that shared runtime anyway.
 package: deps-programs
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DQVN_TESTS=OFF \
+	  -DQVN_STATIC_CXX_RUNTIME=OFF \
 	  -DCMAKE_CXX_FLAGS="$$($(PACKAGE_FLAGS) CPPFLAGS) $$($(PACKAGE_FLAGS) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)" \
 	  -DCMAKE_SHARED_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)" \
