@@ -13,6 +13,7 @@
 #include "graph/picture_files.h"
 #include "graph/plot.h"
 #include "graph/setup_questions.h"
+#include "shell/batch/ending_signals.h"
 #include "shell/batch/json_output.h"
 #include "shell/batch/worksheet_script.h"
 #include "shell/common/commands.h"
@@ -48,6 +49,17 @@ void printUsage(std::FILE* to) {
       to);
 }
 
+// The next byte of `in`, or EOF at its end or on a read error. A read that an ending signal
+// cut short ends the run; other signals only make it read again.
+int nextByte(std::FILE* in) {
+  for (;;) {
+    int c = std::getc(in);
+    if (c != EOF || !std::ferror(in) || errno != EINTR) return c;
+    endIfSignalled();
+    std::clearerr(in);
+  }
+}
+
 // Reads one line into `line` (a buffer of max + 1 bytes), keeping at most `max` characters:
 // the rest of a longer line is read and dropped as it comes, so no input can make the line
 // take more memory than that. A carriage return before the line end and everything from a
@@ -56,7 +68,7 @@ bool readLine(std::FILE* in, char* line, size_t max) {
   size_t kept = 0, total = 0;
   int c, last = EOF;
   bool any = false;
-  while ((c = std::getc(in)) != EOF) {
+  while ((c = nextByte(in)) != EOF) {
     any = true;
     if (c == '\n') break;
     if (kept < max + 1 && total == kept) line[kept++] = static_cast<char>(c);
@@ -169,6 +181,7 @@ int main(int argc, char** argv) {
   }
   std::set_new_handler(outOfMemory);
   ignoreFileSizeSignal();
+  installBatchSignals();
   setMessageSink(json ? jsonMessageSink : batchSink);
   input = in;
   ShellHooks hooks;
@@ -176,11 +189,23 @@ int main(int argc, char** argv) {
   setShellHooks(hooks);
   clearAll();
   char line[MaxLineLen + 1];
-  while (!programEnding && readLine(in, line, MaxLineLen)) runBatchTurn(line);
+  while (!programEnding && readLine(in, line, MaxLineLen)) {
+    runBatchTurn(line);
+    endIfSignalled();  // after the turn's saves are whole
+  }
+  endIfSignalled();
   if (in != stdin) std::fclose(in);
-  if (json) return writeJsonWorksheet(stdout) && std::fflush(stdout) == 0 ? 0 : 1;
-  std::string report;
-  buildReport(report);
-  std::fwrite(report.data(), 1, report.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  // With SIGPIPE ignored, a reader that went away shows as a failed write here.
+  bool written = false;
+  if (json) {
+    written = writeJsonWorksheet(stdout);
+  } else {
+    std::string report;
+    buildReport(report);
+    written = std::fwrite(report.data(), 1, report.size(), stdout) == report.size();
+  }
+  written = std::fflush(stdout) == 0 && written;
+  if (!written) endIfSignalled();  // a write cut short by an ending signal
+  if (!written) std::fprintf(stderr, "qvn-batch: cannot write the report: %s\n", std::strerror(errno));
+  return written ? 0 : 1;
 }
