@@ -237,6 +237,11 @@ int runQvn(int argc, char** argv) {
     std::fputs("qvn: standard input is not a terminal; to run lines from a file or a pipe use qvn-batch\n", stderr);
     return 2;
   }
+  // The screen would go into the file or pipe, and the user would type blind.
+  if (!isatty(STDOUT_FILENO)) {
+    std::fputs("qvn: standard output is not a terminal; to write a report to a file use qvn-batch\n", stderr);
+    return 2;
+  }
   // Only the character type follows the locale: numbers are read and written with ".".
   std::setlocale(LC_CTYPE, "");
   // Until the start files are loaded there is nothing a rescue would keep.

@@ -261,6 +261,16 @@ bool CursesScreen::start(const char** error, std::FILE* out, std::FILE* in) {
     return false;
   }
   set_term(term_);
+  // A terminal that cannot put the cursor where it is wanted (TERM=dumb, a printing terminal)
+  // would show only the bottom row of the screen and nothing of what is typed.
+  const char* moveTo = tigetstr("cup");
+  if (!moveTo || moveTo == reinterpret_cast<const char*>(-1)) {
+    endwin();
+    delscreen(term_);
+    term_ = nullptr;
+    *error = "this terminal cannot place the cursor (is TERM right?); to run lines without a screen use qvn-batch";
+    return false;
+  }
   // Raw: Ctrl-C, Ctrl-\, Ctrl-Z, Ctrl-S and Ctrl-Q are keys like the other control keys,
   // not signals or flow control.
   raw();

@@ -94,6 +94,7 @@ Terminal& QvnScreenTest::launch(std::vector<std::string> args, int cols, int row
   l.controllingTerminal = childSetup.controllingTerminal;
   l.blockedSignals = childSetup.blockedSignals;
   l.stackLimit = childSetup.stackLimit;
+  l.outputFile = childSetup.outputFile;
   // Rescues that go to the state folder stay in the test's folder.
   l.environment = {"XDG_STATE_HOME=" + dir.file("state")};
   for (const std::string& e : childSetup.environment) l.environment.push_back(e);

@@ -67,7 +67,7 @@ class QvnScreenTest : public ::testing::Test {
   std::unique_ptr<Terminal> term;
   // How the next launch starts the program besides its arguments, size and terminal type:
   // its working folder (the test's folder when empty), controlling terminal, blocked signals,
-  // stack limit and environment (XDG_STATE_HOME is the test's folder's "state" unless set here).
+  // stack limit, output file and environment (XDG_STATE_HOME is the test's folder's "state" unless set here).
   Launch childSetup;
 };
 

@@ -137,5 +137,32 @@ TEST_F(StartupTest, NamedDataFileIsLoadedAndNosaveWritesNothing) {
   EXPECT_EQ(dir.read("qvn.set"), setBefore);
 }
 
+// Terminals the screen cannot work on are refused at once with the reason and status 2,
+// before anything is drawn or read.
+TEST_F(StartupTest, TerminalsThatCannotShowTheScreenAreRefused) {
+  const struct {
+    const char* term;
+    bool outputToFile;
+    const char* message;
+  } cases[] = {
+      {"dumb", false, "qvn: this terminal cannot place the cursor (is TERM right?); to run lines without a screen use qvn-batch"},
+      {"no-such-terminal", false, "qvn: cannot use this terminal (is TERM set?)"},
+      {"xterm-256color", true, "qvn: standard output is not a terminal; to write a report to a file use qvn-batch"},
+  };
+  for (const auto& c : cases) {
+    childSetup.outputFile = c.outputToFile ? dir.file("screen.out") : "";
+    Terminal& t = launch({"0"}, 80, 25, c.term);
+    EXPECT_EQ(t.waitForExit(5000), 2) << c.term;
+    t.settle(50);
+    std::string screen;  // a long message runs on over the next row
+    for (int r = 0; r < t.rows(); ++r) screen += t.row(r);
+    EXPECT_NE(screen.find(c.message), std::string::npos) << c.term << "\n" << t.dump();
+    if (c.outputToFile) {
+      EXPECT_EQ(dir.read("screen.out"), "") << "nothing of the screen went into the file";
+    }
+    EXPECT_FALSE(dir.exists("qvn.dat"));
+  }
+}
+
 }  // namespace
 }  // namespace e2e

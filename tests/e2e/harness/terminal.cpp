@@ -171,6 +171,11 @@ void Terminal::start(const Launch& launch) {
       for (int sig : launch.blockedSignals) sigaddset(&blocked, sig);
       sigprocmask(SIG_BLOCK, &blocked, nullptr);
     }
+    if (!launch.outputFile.empty()) {
+      int fd = open(launch.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(126);
+      close(fd);
+    }
     if (launch.stackLimit > 0) {
       struct rlimit limit {};
       getrlimit(RLIMIT_STACK, &limit);

@@ -48,6 +48,8 @@ struct Launch {
   std::vector<int> blockedSignals;
   // The child's stack limit in bytes; 0 leaves it as it is.
   long stackLimit = 0;
+  // When set, the child's standard output goes to this file instead of the terminal.
+  std::string outputFile;
   // Variables ("NAME=value") set in the child's environment over the inherited ones; an
   // empty value removes the variable.
   std::vector<std::string> environment;
