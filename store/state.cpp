@@ -40,6 +40,13 @@ void updateFormulaAttribute() {
 }
 
 void holdOptionsInRange(Settings& s) {
+  if (s.decimals > 15) s.decimals = 15;
+  if (s.decimals < -15) s.decimals = -15;
+  for (const ColourOption& c : ColourOptions) {
+    int16_t& colour = s.*c.field;
+    if (colour < 0) colour = 0;
+    if (colour > 15) colour = 15;
+  }
   if (s.intgnum > 32766) s.intgnum = 32766;
   if (s.intgnum < -32766) s.intgnum = -32766;
   s.intgnum = static_cast<int16_t>((s.intgnum / 2) * 2);

@@ -93,7 +93,9 @@ void setDefaultSettings(Settings& s);
 // Holds the options whose stray values would give wrong answers shown as right ones: intgnum
 // even and within -32766..32766 (Simpson's rule needs an even count), iterations at least 1
 // (so that a solve that has not converged always says so), solvedif a finite number (else the
-// default). Called after every command and every setup file load.
+// default); and those the commands could set out of range from either end: decimals within
+// -15..15 (15 decimals, fixed or scientific), every colour within the PC colours 0..15.
+// Called after every command and every setup file load.
 void holdOptionsInRange(Settings& s);
 // Gives every table, record and file-scope state of the engine and of the shell linked with
 // it its start values again, as a new process would have them: a second sheet run in the same

@@ -253,24 +253,32 @@ void CursesScreen::readPaste(bool keep) {
   if (keep) endPaste();
 }
 
+// Whether the terminal description of TERM is known and can put the cursor anywhere; a
+// terminal that cannot (TERM=dumb, a printing terminal) would show only the bottom row of the
+// screen and nothing of what is typed. Looked up before curses starts, so that a refusal
+// leaves nothing of curses behind.
+const char* terminalUnfit(std::FILE* out) {
+  int status = 0;
+  if (setupterm(nullptr, fileno(out), &status) != OK) return "cannot use this terminal (is TERM set?)";
+  const char* moveTo = tigetstr("cup");
+  bool moves = moveTo && moveTo != reinterpret_cast<const char*>(-1);
+  del_curterm(cur_term);
+  if (!moves) return "this terminal cannot place the cursor (is TERM right?); to run lines without a screen use qvn-batch";
+  return nullptr;
+}
+
 bool CursesScreen::start(const char** error, std::FILE* out, std::FILE* in) {
   out_ = out;
+  if (const char* unfit = terminalUnfit(out)) {
+    *error = unfit;
+    return false;
+  }
   term_ = newterm(nullptr, out, in);
   if (!term_) {
     *error = "cannot use this terminal (is TERM set?)";
     return false;
   }
   set_term(term_);
-  // A terminal that cannot put the cursor where it is wanted (TERM=dumb, a printing terminal)
-  // would show only the bottom row of the screen and nothing of what is typed.
-  const char* moveTo = tigetstr("cup");
-  if (!moveTo || moveTo == reinterpret_cast<const char*>(-1)) {
-    endwin();
-    delscreen(term_);
-    term_ = nullptr;
-    *error = "this terminal cannot place the cursor (is TERM right?); to run lines without a screen use qvn-batch";
-    return false;
-  }
   // Raw: Ctrl-C, Ctrl-\, Ctrl-Z, Ctrl-S and Ctrl-Q are keys like the other control keys,
   // not signals or flow control.
   raw();

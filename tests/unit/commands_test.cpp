@@ -110,6 +110,11 @@ TEST_F(CommandsTest, OptionsAreStoredAsTheirTableSays) {
       {"graphon 18", &Settings::graphon, 18},   {"graphoff 3", &Settings::graphoff, 3},
       {"clrformf 14", &Settings::clrformf, 14}, {"clrboard 2x", &Settings::clrboard, 2},
       {"iterations 99999", &Settings::iterations, 32767},
+      // Both ways of giving decimals stop at 15, fixed or scientific; colours at 0..15.
+      {"fix -20", &Settings::decimals, -15},    {"sci -99", &Settings::decimals, 15},
+      {"fix -99999999", &Settings::decimals, -15},
+      {"clrformf 99", &Settings::clrformf, 15}, {"clrinpub -3", &Settings::clrinpub, 0},
+      {"clrformf 14", &Settings::clrformf, 14},
   };
   for (const auto& c : cases) {
     runBatchTurn(c.line);

@@ -57,7 +57,7 @@ void setUnusualSettings() {
   settings.clrmessb = 4;
   settings.clrinpuf = 10;
   settings.clrinpub = 5;
-  settings.clrboard = -1;
+  settings.clrboard = 9;
 }
 
 class SetupFileTest : public TempFolderTest {
@@ -130,6 +130,31 @@ TEST_F(SetupFileTest, AcceptedVersionsAndLongerFiles) {
     EXPECT_EQ(settingsText(settings), settingsText(expected));
   }
   EXPECT_TRUE(log().empty());
+}
+
+// A file may hold any 16-bit value; what the commands could never set is held to their range.
+TEST_F(SetupFileTest, OutOfRangeValuesAreHeldToTheRangeOfTheirCommands) {
+  Bytes bytes = DefaultSetup;
+  auto put = [&](size_t at, int16_t v) {
+    bytes[at] = static_cast<uint8_t>(v & 0xff);
+    bytes[at + 1] = static_cast<uint8_t>((v >> 8) & 0xff);
+  };
+  put(9, -32768);  // decimals
+  put(27, 99);     // clrformf
+  put(29, -1);     // clrformb
+  put(47, 32767);  // clrboard
+  std::string file = path("far.set");
+  writeBytes(file, bytes);
+  ASSERT_EQ(loadSetupFile(file.c_str()), 1);
+  EXPECT_EQ(settings.decimals, -15);
+  EXPECT_EQ(settings.clrformf, 15);
+  EXPECT_EQ(settings.clrformb, 0);
+  EXPECT_EQ(settings.clrboard, 15);
+  EXPECT_EQ(settings.clrfuncf, 1) << "values in range stay";
+  put(9, 32767);
+  writeBytes(file, bytes);
+  ASSERT_EQ(loadSetupFile(file.c_str()), 1);
+  EXPECT_EQ(settings.decimals, 15);
 }
 
 TEST_F(SetupFileTest, RefusedFilesLeaveEverySetting) {
