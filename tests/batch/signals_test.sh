@@ -18,9 +18,13 @@ endless() {
 declare -A number=([HUP]=1 [INT]=2 [TERM]=15)
 for round in $(seq 1 6); do
   for sig in TERM INT HUP; do
+    rm -f sheet.dat
     endless 2>/dev/null | "$batch" >/dev/null 2>err.txt &
     pid=$!
-    # Somewhere in the first saves and pictures; the exact moment does not matter.
+    # Once the saves have begun (a signal before the handlers are in place would be the
+    # shell's business: it starts background jobs with SIGINT ignored), somewhere in the
+    # saves and pictures; the exact moment does not matter.
+    while [ ! -e sheet.dat ] && kill -0 "$pid" 2>/dev/null; do sleep 0.01; done
     sleep "0.$(( (round * 7 + ${#sig} * 13) % 10 ))$(( round % 10 ))"
     kill -"$sig" "$pid"
     wait "$pid"
