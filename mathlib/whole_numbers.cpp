@@ -38,7 +38,12 @@ double permutations(double nArg, double rArg) {
   int n, r;
   if (!magnitude(nArg, n) || !magnitude(rArg, r)) return 0.0;
   double result = 1.0;
-  for (int k = n; k > n - r; --k) result *= k;
+  // Past the factor 0 the product stays 0: the negative factors beyond it would only give it
+  // a minus sign.
+  for (int k = n; k > n - r; --k) {
+    if (k == 0) return 0.0;
+    result *= k;
+  }
   return result;
 }
 

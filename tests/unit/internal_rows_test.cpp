@@ -64,6 +64,10 @@ TEST_F(InternalRowsTest, RowsComputeTheDocumentedValues) {
     double v;
     ASSERT_TRUE(value(c.line, v)) << c.line;
     EXPECT_NEAR(v, c.expected, c.tolerance) << c.line;
+    // A count of selections is never a negative zero, which would print as -0.00.
+    if (c.expected == 0) {
+      EXPECT_FALSE(std::signbit(v)) << c.line;
+    }
   }
   // gamma and inorm of +∞ or NaN are NaN and no error: it compares unequal to everything, and
   // only a formula whose own value is NaN fails.
