@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 60
 DEV_OPTIONS = -DQVN_WERROR=ON
 
 .PHONY: all deps deps-programs build programs run test test-fast test-san fuzz test-package test-repro \
-        bench package install clean
+        tidy bench package install clean
 
 all: build
 
@@ -39,13 +39,18 @@ run: deps-programs programs
 	@cp -n data/demo.scr run/ 2>/dev/null || true
 	cd run && ../$(BUILD)/qvn
 
-test: deps test-fast test-san fuzz test-package test-repro
+test: deps test-fast tidy test-san fuzz test-package test-repro
 
 # Every test tool must be there: a missing one fails the configure step instead of leaving tests out.
 test-fast: $(BUILD)/CMakeCache.txt
 	cmake -S . -B $(BUILD) -DQVN_REQUIRE_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# clang-tidy with the checks of .clang-tidy on the program sources, through the compile commands
+# of $(BUILD); any warning fails.
+tidy: $(BUILD)/CMakeCache.txt
+	bash tools/run_clang_tidy.sh $(BUILD) $(JOBS)
 
 $(SAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug $(DEV_OPTIONS) -DQVN_REQUIRE_TESTS=ON \

@@ -22,8 +22,8 @@ bool valueAt(int slot, double x, double& out) {
 }
 }  // namespace
 
-double numericDerivative(int k, double x) {
-  int slot = slotOf(k);
+double numericDerivative(int functionNumber, double x) {
+  int slot = slotOf(functionNumber);
   if (slot < 0) {
     refuse(KeepText, Msg::DerFunctionNotFound);
     return 0.0;
@@ -51,8 +51,8 @@ double numericDerivative(int k, double x) {
   return t / (12.0 * d);
 }
 
-double numericIntegral(int k, double a, double b) {
-  int slot = slotOf(k);
+double numericIntegral(int functionNumber, double a, double b) {
+  int slot = slotOf(functionNumber);
   if (slot < 0) {
     refuse(KeepText, Msg::IntgFunctionNotFound);
     return 0.0;

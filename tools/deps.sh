@@ -10,12 +10,13 @@ set -euo pipefail
 # lintian on the .deb and drives the unpacked qvn on a pseudo-terminal with python3; the JSON
 # tests parse with python3 and run the manual page's jq example through man; make bench measures
 # the start of qvn-batch beside that of bc, and GNU time its peak memory.
-# qvn-batch --json writes through nlohmann-json.
+# qvn-batch --json writes through nlohmann-json. `make tidy` runs clang-tidy (.clang-tidy); the
+# layout of .clang-format is clang-format's.
 programs=(cmake make g++ pkg-config libncurses-dev libcairo2-dev libfontconfig-dev libpng-dev dpkg-dev
           file nlohmann-json3-dev)
 tests=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
        libexpat1-dev lintian python3 jq man-db poppler-utils fonts-dejavu-core
-       bc time)
+       bc time clang-tidy clang-format)
 case "${1:-tests}" in
   programs) packages=("${programs[@]}") ;;
   tests) packages=("${programs[@]}" "${tests[@]}") ;;

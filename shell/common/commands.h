@@ -30,4 +30,4 @@ int runCommand(char* line, size_t capacity);
 bool beginsWithCommandWord(const char* text);
 
 // Reads a whole number like atoi (blanks, sign, digits; none gives 0), saturating.
-long long readWholeNumber(const char* text);
+long long readWholeNumber(const char* s);

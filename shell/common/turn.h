@@ -6,5 +6,5 @@ void enterParsedLine(const char* line);
 // True when the turn that just ran must end with the recalculation: it ended normally, or it
 // stored a function that a line's result depends on.
 bool recalculationDue();
-// One whole turn of qvn-batch for `line` (at most 200 characters are used).
-void runBatchTurn(const char* line);
+// One whole turn of qvn-batch for `text` (at most 200 characters are used).
+void runBatchTurn(const char* text);
