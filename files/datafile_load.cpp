@@ -123,6 +123,9 @@ class WorksheetParser {
                                                              : "text line without its line feed");
     }
     if (std::memchr(p, '\0', length)) return damaged("text line holding a NUL byte");
+    // The line editor never puts a control byte into a text: one here was put in by something
+    // else, and printed it would act on the reader's terminal.
+    if (holdsControlByte(p, length)) return damaged("text line holding a control byte");
     r_.take(length + 1);
     if (length == 0 && emptyIsNone) {
       out.reset();
@@ -147,12 +150,21 @@ class WorksheetParser {
   }
 
   // Copies an 11-byte name field that must end with a NUL inside it.
-  static bool readName(const uint8_t* p, NameField& out) {
+  static bool holdsControlByte(const uint8_t* p, size_t length) {
+    for (size_t i = 0; i < length; ++i)
+      if (p[i] < 32 || p[i] == 127) return true;
+    return false;
+  }
+
+  // Reads a name field into `out`; nullptr, or why the field is damaged. No name the program
+  // writes holds a control byte.
+  static const char* readName(const uint8_t* p, NameField& out) {
     const void* nul = std::memchr(p, '\0', NameFieldSize);
-    if (!nul) return false;
+    if (!nul) return "name not terminated";
+    if (holdsControlByte(p, static_cast<size_t>(static_cast<const uint8_t*>(nul) - p))) return "name holding a control byte";
     out.fill('\0');
     std::memcpy(out.data(), p, static_cast<size_t>(static_cast<const uint8_t*>(nul) - p));
-    return true;
+    return nullptr;
   }
 
   // Reads one 19-byte formula record; its texts and tokens come later in the file.
@@ -190,11 +202,10 @@ class WorksheetParser {
     f.inUse = 0;
     if (f.tokenCount < 0 || f.tokenCount > MaxTokens) return damaged("token count out of range");
     if (f.paramCount < 0 || f.paramCount > MaxParams) return damaged("parameter count out of range");
-    if (!readName(p + FunctionNameAt, f.name)) return damaged("name not terminated");
+    if (const char* fault = readName(p + FunctionNameAt, f.name)) return damaged(fault);
     if (f.name[0] == '\0') return damaged("empty name");
     for (int i = 0; i < MaxParams; ++i) {
-      if (!readName(p + FunctionParamsAt + NameFieldSize * i, f.params[i]))
-        return damaged("name not terminated");
+      if (const char* fault = readName(p + FunctionParamsAt + NameFieldSize * i, f.params[i])) return damaged(fault);
       if (i >= f.paramCount) f.params[i].fill('\0');
     }
     return readTokens(f.tokens, f.tokenCount, Msg::ReadFunctionTokensMemory) &&
@@ -213,7 +224,7 @@ class WorksheetParser {
     v.known = p[VariableKnownAt] != 0;
     v.inUse = 0;
     v.value = ByteReader::decodeF64(p + VariableValueAt);
-    if (!readName(p + VariableNameAt, v.name)) return damaged("name not terminated");
+    if (const char* fault = readName(p + VariableNameAt, v.name)) return damaged(fault);
     if (v.name[0] == '\0') return damaged("empty name");
     return true;
   }

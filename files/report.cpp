@@ -16,11 +16,22 @@
 namespace {
 void appendRepeated(std::string& out, char c, int n) { out.append(static_cast<size_t>(n), c); }
 
+// Makes the texts in `line` printable: whatever their source (a script line, a file), no
+// control byte of theirs reaches the printer or the terminal that shows the report. A blank
+// one becomes a blank, any other a question mark.
+void showControlBytes(char* line) {
+  for (unsigned char* p = reinterpret_cast<unsigned char*>(line); *p; ++p) {
+    if (*p == '\t' || *p == '\v' || *p == '\f' || *p == '\r') *p = ' ';
+    else if (*p < 32 || *p == 127) *p = '?';
+  }
+}
+
 // The formula line as printed: "\n%2d: text", cut into pieces of 80 characters.
 void appendFormula(std::string& out, int i) {
   const Formula& f = FormulaTable[i];
   char buffer[16 + MaxLineLen + 1];
   std::snprintf(buffer, sizeof buffer, "\n%2d: %s", i + 1, f.inputText ? f.inputText.get() : "");
+  showControlBytes(buffer + 1);
   std::string_view rest(buffer);
   while (rest.size() > 80) {
     out.append(rest.substr(0, 80));
@@ -29,7 +40,9 @@ void appendFormula(std::string& out, int i) {
   }
   out.append(rest);
   long n = static_cast<long>(rest.size());
-  const char* result = f.resultText ? f.resultText.get() : "";
+  char result[MaxLineLen + MaxResultText + 1];
+  std::snprintf(result, sizeof result, "%s", f.resultText ? f.resultText.get() : "");
+  showControlBytes(result);
   if (75 - n < static_cast<long>(std::strlen(result))) out.push_back('\n');
   out.append(" --> ");
   out.append(result);
@@ -52,6 +65,7 @@ void buildReport(std::string& out) {
     if (f.name[0] == '\0') continue;
     char line[16 + MaxLineLen + 1];
     std::snprintf(line, sizeof line, "\n%2d: %s", s + 1, f.definitionText ? f.definitionText.get() : "");
+    showControlBytes(line + 1);
     out.append(line);
   }
 
@@ -63,6 +77,7 @@ void buildReport(std::string& out) {
     if (++count % 2 == 1) out.push_back('\n');
     char line[128];
     formatVariableEntry(line, sizeof line, v);
+    showControlBytes(line);
     out.append(line);
   }
   out.push_back('\n');

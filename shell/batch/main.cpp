@@ -63,7 +63,9 @@ int nextByte(std::FILE* in) {
 // Reads one line into `line` (a buffer of max + 1 bytes), keeping at most `max` characters:
 // the rest of a longer line is read and dropped as it comes, so no input can make the line
 // take more memory than that. A carriage return before the line end and everything from a
-// NUL on are not part of the line. False at the end of the input.
+// NUL on are not part of the line. No text typed at the keyboard holds a control byte, so none
+// of a script line's is kept either: a tab or another blank one becomes a blank, any other a
+// question mark (an unknown symbol to the parser). False at the end of the input.
 bool readLine(std::FILE* in, char* line, size_t max) {
   size_t kept = 0, total = 0;
   int c, last = EOF;
@@ -79,6 +81,11 @@ bool readLine(std::FILE* in, char* line, size_t max) {
   if (last == '\r' && total == kept) --kept;
   if (kept > max) kept = max;
   line[kept] = '\0';
+  for (size_t i = 0; i < kept && line[i] != '\0'; ++i) {
+    unsigned char byte = static_cast<unsigned char>(line[i]);
+    if (byte == '\t' || byte == '\v' || byte == '\f' || byte == '\r') line[i] = ' ';
+    else if (byte < 32 || byte == 127) line[i] = '?';
+  }
   return true;
 }
 

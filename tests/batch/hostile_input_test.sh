@@ -39,4 +39,22 @@ grep -q "^\[595:" err.txt || fail "quit must report that it did not save: $(cat 
 cmp -s sheet.dat before.dat || fail "the old file changed"
 leftover="$(ls | grep -v -x -e folder.qvn -e big.qvn -e sheet.dat -e before.dat -e err.txt -e qvn.set)"
 [ -z "$leftover" ] || fail "left behind: $leftover"
+# Control bytes never reach the report, where they would act on the reader's terminal or
+# printer. In a script line a blank one is a blank and any other an unknown symbol; a data file
+# whose texts hold one was not written by the program and is refused as damaged.
+printf 'a = 1\nb = a +\t1\nc = a\033[31m\nsave ctl.dat\nget ctl.dat\n' > ctl.qvn
+out="$("$batch" ctl.qvn 2>err.txt)"
+[ $? -eq 0 ] || fail "control bytes exit status"
+if LC_ALL=C grep -q '[[:cntrl:]]' <<<"$(tr -d '\n\f' <<<"$out")"; then fail "a control byte in the report: $(cat -v <<<"$out")"; fi
+grep -q "^\[519:" err.txt && fail "the saved sheet was refused: $(cat err.txt)"
+grep -q '^ 1: b = a + 1 --> b=2.00000000000000' <<<"$out" || fail "the tab is a blank: $(cat -v <<<"$out")"
+grep -q '^\[160:' err.txt || fail "the escape is an unknown symbol: $(cat err.txt)"
+# The same file with an escape sequence put into the formula's text in place of "+ 1".
+LC_ALL=C sed 's/b = a + 1/b = a\x1b]0;\x07/' ctl.dat > planted.dat
+cmp -s ctl.dat planted.dat && fail "the planted file is the same"
+out="$(printf 'get planted.dat\n' | "$batch" 2>err.txt)"
+grep -qx '\[519:01\] Damaged: planted.dat' err.txt || fail "planted control bytes: $(cat -v err.txt)"
+grep -qx '\[519:01\] Not loaded: text line holding a control byte' err.txt || fail "reason: $(cat -v err.txt)"
+if LC_ALL=C grep -q '[[:cntrl:]]' <<<"$(tr -d '\n\f' <<<"$out")"; then fail "a control byte in the report: $(cat -v <<<"$out")"; fi
+rm -f ctl.qvn ctl.dat planted.dat
 echo ok

@@ -394,6 +394,12 @@ TEST_F(DataFileTest, RefusedFilesLeaveTheWorksheetExactlyAsItWas) {
       {"target -2", set16(&RichFixture::formula0, 6, -2), 519, "target naming no variable"},
       {"input line of 201 characters", rebuild("a = 3" + std::string(196, ' ')), 519, "text line longer than 200 characters"},
       {"NUL inside a line", rebuild(std::string("a =\0 3", 6)), 519, "text line holding a NUL byte"},
+      // Bytes that would act on the terminal of whoever reads the report.
+      {"escape sequences inside a line", rebuild("a = 3\x1b]0;title\x07\x1b[31m"), 519, "text line holding a control byte"},
+      {"tab inside a line", rebuild("a =\t3"), 519, "text line holding a control byte"},
+      {"DEL inside a line", rebuild("a = 3\x7f"), 519, "text line holding a control byte"},
+      {"escape in a variable name", setByte(&RichFixture::variable0Record, 3, 0x1b), 519, "name holding a control byte"},
+      {"escape in a function name", setByte(&RichFixture::functionRecord, 10, 0x1b), 519, "name holding a control byte"},
       {"last line without its line feed", [](RichFixture& f) {
          f.b.bytes.resize(f.variable0Slot - 1);
        }, 519, "text line without its line feed"},

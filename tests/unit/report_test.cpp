@@ -34,6 +34,20 @@ TEST_F(ReportTest, PrintsFormulasFunctionsAndVariablesTwoToALine) {
   EXPECT_EQ(report(), expected);
 }
 
+// Whatever put a control byte into a text, the report shows it as a question mark (a blank one
+// as a blank), so that printing the report can never act on the printer or terminal.
+TEST_F(ReportTest, ControlBytesInTextsArePrintedAsVisibleCharacters) {
+  enter({"fix 0", "f(x) = x+1", "a = f(2)"});
+  ASSERT_EQ(lastFormula, 0);
+  makeHeapText(FormulaTable[0].inputText, "a = f(2)\x1b]0;t\x07\t");
+  makeHeapText(FormulaTable[0].resultText, "a=3\x1b[31m\x7f");
+  makeHeapText(FunctionTable[0].definitionText, "f(x) = x+1\r\x01");
+  std::string expected = head() + "\n 1: a = f(2)?]0;t?  --> a=3?[31m?" + "\n\nFunctions" + dashes(71) +
+                         "\n 1: f(x) = x+1 ?" + "\n\nVariables" + dashes(71) + "\n         a:3                     " +
+                         tail();
+  EXPECT_EQ(report(), expected);
+}
+
 TEST_F(ReportTest, LongFormulasWrapAt80AndResultsMoveToTheirOwnLine) {
   settings.decimals = 0;
   // "\n 1: " is 5 characters, so a text of 75 fills the first piece of 80 exactly.
