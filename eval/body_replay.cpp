@@ -1,6 +1,7 @@
 // Replays recorded body schedules and keeps one schedule per function slot.
 #include "eval/body_replay.h"
 
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -155,6 +156,15 @@ void across(const double* a, int sa, const double* b, int sb, double* r, int m, 
   }
 }
 
+// True when no value of r[0..m) is infinite or not a number. It tests the exponent bits
+// without a branch, so that the loop vectorises.
+bool allFinite(const double* r, int m) {
+  constexpr uint64_t Exponent = 0x7ff0000000000000u;
+  uint64_t notFinite = 0;
+  for (int j = 0; j < m; ++j) notFinite |= static_cast<uint64_t>((std::bit_cast<uint64_t>(r[j]) & Exponent) == Exponent);
+  return notFinite == 0;
+}
+
 // Runs the steps of `s` across `m` points; false when any point leaves the recorded path.
 bool runAcross(PreparedBody& body, const BodySchedule& s, int m) {
   int& status = errno;
@@ -166,7 +176,6 @@ bool runAcross(PreparedBody& body, const BodySchedule& s, int m) {
     const double* b = runOperand(body, step.b, sb);
     const double* c = runOperand(body, step.c, sc);
     double* r = runLanes[i];
-    bool finite = true;
     switch (step.code) {
       case ScheduleCode::GuardTrue:
       case ScheduleCode::GuardFalse: {
@@ -185,8 +194,7 @@ bool runAcross(PreparedBody& body, const BodySchedule& s, int m) {
         for (int j = 0; j < m; ++j) r[j] = applyScheduleStep(step.code, step.row, a[j * sa], b[j * sb], c[j * sc]);
         break;
     }
-    for (int j = 0; j < m; ++j) finite = finite && std::isfinite(r[j]);
-    if (status != 0 || !finite) return false;
+    if (status != 0 || !allFinite(r, m)) return false;
   }
   return true;
 }
@@ -230,9 +238,7 @@ int evaluatePreparedRun(PreparedBody& body, double x, double h, int count, doubl
   int m = count < PreparedRunLength ? count : PreparedRunLength;
   runPoints[0] = x;
   for (int j = 0; j < m; ++j) runPoints[j + 1] = runPoints[j] + h;
-  if ((s.paramMask & 1u) != 0)
-    for (int j = 0; j < m; ++j)
-      if (!std::isfinite(runPoints[j])) return 0;
+  if ((s.paramMask & 1u) != 0 && !allFinite(runPoints, m)) return 0;
   int status = errno;
   if (!runAcross(body, s, m)) {
     errno = status;
@@ -241,6 +247,14 @@ int evaluatePreparedRun(PreparedBody& body, double x, double h, int count, doubl
   int k = s.resultSlot;
   int stride;
   const double* result = runOperand(body, static_cast<uint16_t>(k), stride);
+  if (admitReplayedRun(s.levels, s.bodies, s.work, m)) {  // the whole run in one booking
+    for (int j = 0; j < m; ++j) y[j] = result[j * stride];
+    lastTokenCount = 1;
+    lastResult = y[m - 1];
+    replays += static_cast<uint64_t>(m);
+    body.pause = 0;
+    return m;
+  }
   int booked = 0;
   for (; booked < m; ++booked) {
     double v = result[booked * stride];

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "eval/evaluator.h"
 #include "mathlib/internal_rows.h"
 #include "mathlib/math_error.h"
 #include "mathlib/whole_numbers.h"
@@ -41,8 +42,9 @@ inline constexpr int FirstVariableSlot = ScheduleZeroSlot + 1;
 inline constexpr int FirstConstantSlot = FirstVariableSlot + MaxScheduleVariables;
 inline constexpr int FirstStepSlot = FirstConstantSlot + MaxScheduleConstants;
 inline constexpr int ScheduleSlots = FirstStepSlot + MaxScheduleSteps;
-// Nested custom-function calls deeper than this are left to the rewriting loop.
-inline constexpr int MaxScheduleLevels = 24;
+// A schedule holds as many levels of nested calls as the rewriting loop lets an evaluation
+// reach, so that the cost of a deep body grows with its steps alone.
+inline constexpr int MaxScheduleLevels = MaxCallDepth;
 
 // The schedule of one body for one set of function definitions. It holds at every point
 // where the variables it reads are known and every guard sees its recorded branch.

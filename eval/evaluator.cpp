@@ -129,10 +129,13 @@ struct Evaluation {
     return Rule::Applied;
   }
   // The arguments' values, 0.0 in the place of a solve argument and past the last one.
-  static void argumentValues(const reduction::CallArguments<Token>& a, double* args) {
-    int n = a.count < MaxParams ? a.count : MaxParams;
-    for (int i = 0; i < n; ++i) args[i] = a.values[i] != nullptr ? a.values[i]->value : 0.0;
-  }
+  struct Values {
+    double v[MaxParams] = {};
+    explicit Values(const reduction::CallArguments<Token>& a) {
+      int n = a.count < MaxParams ? a.count : MaxParams;
+      for (int i = 0; i < n; ++i) v[i] = a.values[i] != nullptr ? a.values[i]->value : 0.0;
+    }
+  };
   // A call's result: a stopped evaluation ends the reduction.
   static Rule settle(Token& result) {
     if (aborted) return Rule::Stop;
@@ -140,22 +143,17 @@ struct Evaluation {
     return Rule::Applied;
   }
   static Rule custom(int slot, const reduction::CallArguments<Token>& a, Token& result) {
-    double args[MaxParams] = {};
-    argumentValues(a, args);
-    result = callCustomFunction(slot, args);
+    result = callCustomFunction(slot, Values(a).v);
     return settle(result);
   }
   static Rule internal(int number, const reduction::CallArguments<Token>& a, Token& result) {
-    double args[MaxParams] = {};
-    argumentValues(a, args);
-    result = numberToken(callInternalFunction(number, args));
+    result = numberToken(callInternalFunction(number, Values(a).v));
     return settle(result);
   }
   static Rule solve(int index, const reduction::CallArguments<Token>& a, Token& result) {
-    double args[MaxParams] = {};
-    argumentValues(a, args);
+    Values args(a);
     double value = 0.0;
-    if (!solveCall(index, args, a.count, a.solvePosition, a.solve[1].value, a.solve[3].value, value)) return Rule::Stop;
+    if (!solveCall(index, args.v, a.count, a.solvePosition, a.solve[1].value, a.solve[3].value, value)) return Rule::Stop;
     result = numberToken(value);
     return settle(result);
   }
@@ -187,6 +185,23 @@ bool admitReplayedBodies(int levels, int32_t bodies, uint32_t work) {
   }
   if (aborted || bodyEvaluations > MaxBodyEvaluations - bodies || !chargeWorkWithin(work)) return false;
   bodyEvaluations += bodies;
+  return true;
+}
+
+bool admitReplayedRun(int levels, int32_t bodies, uint32_t work, int points) {
+  if (depth + levels - 1 > MaxCallDepth) return false;
+  if (depth == 0) {  // each body evaluated on its own starts a count of its own
+    if (bodies - 1 > MaxBodyEvaluations || !chargeWorkIfClear(static_cast<uint64_t>(work - 1) * points)) return false;
+    aborted = false;
+    stoppedEarly = false;
+    bodyEvaluations = bodies - 1;
+    return true;
+  }
+  if (aborted) return false;
+  int64_t all = static_cast<int64_t>(bodies) * points;
+  if (bodyEvaluations + all > MaxBodyEvaluations) return false;
+  if (!chargeWorkIfClear(static_cast<uint64_t>(work) * static_cast<uint64_t>(points))) return false;
+  bodyEvaluations += static_cast<int32_t>(all);
   return true;
 }
 

@@ -29,6 +29,10 @@ int operatorPrecedence(const Token* tokens, int position, int count);
 // False, with nothing booked, when the rewriting loop would have met its nesting, body or
 // work limit on the way, so that it can meet it itself.
 bool admitReplayedBodies(int levels, int32_t bodies, uint32_t work);
+// Books `points` replays of one body at once, as many calls of admitReplayedBodies would,
+// when no limit and no poll of the turn's budget can fall among them; false, with nothing
+// booked, otherwise, so that they are booked one at a time.
+bool admitReplayedRun(int levels, int32_t bodies, uint32_t work, int points);
 // True once a runaway nesting or work limit stopped the current top-level evaluation.
 bool evaluationAborted();
 // True when the last top-level evaluation ended in an early stop with a message.

@@ -2,7 +2,8 @@
 // operands, and their precedence. The evaluator and the schedule recorder read the same table,
 // so a recorded schedule follows the loop's order exactly.
 #pragma once
-#include <string_view>
+#include <array>
+#include <cstddef>
 
 #include "store/tables.h"
 
@@ -11,21 +12,26 @@ inline constexpr char StopKindList[] = {'+', '-', '*', '/', '^', TokenFunction, 
                                         TokenGreaterEqual, TokenNotEqual, TokenLessEqual, '<', '>', '&', '|', '!', '#'};
 inline constexpr char BinaryKindList[] = {'^', '*', '/', '%', '+', '-', TokenLessEqual, TokenGreaterEqual, '<', '>',
                                           TokenNotEqual, TokenEqual, '&', '|', '#'};
+
+// A table over all 256 kinds with `true` at the kinds of `list`, so that a test is one load.
+template <size_t N>
+constexpr std::array<bool, 256> kindTable(const char (&list)[N]) {
+  std::array<bool, 256> table{};
+  for (char kind : list) table[static_cast<unsigned char>(kind)] = true;
+  return table;
+}
+inline constexpr std::array<bool, 256> StopKindTable = kindTable(StopKindList);
+inline constexpr std::array<bool, 256> BinaryKindTable = kindTable(BinaryKindList);
+static_assert(!StopKindTable[0] && !BinaryKindTable[0] && !BinaryKindTable['!'],
+              "no kind list may hold the empty kind, and ! takes one operand");
 }  // namespace token_classes_detail
 
-// The kinds at which the scan for the next reduction stops: operators, calls and "(".
-inline constexpr std::string_view StopKinds(token_classes_detail::StopKindList,
-                                            sizeof token_classes_detail::StopKindList);
-// The operators that take a number on each side.
-inline constexpr std::string_view BinaryKinds(token_classes_detail::BinaryKindList,
-                                              sizeof token_classes_detail::BinaryKindList);
-
-// True for a kind at which the scan stops.
-inline bool isStopKind(char kind) { return kind != '\0' && StopKinds.find(kind) != std::string_view::npos; }
+// True for a kind at which the scan stops: operators, calls and "(".
+inline bool isStopKind(char kind) { return token_classes_detail::StopKindTable[static_cast<unsigned char>(kind)]; }
 
 // True for an operator with two operands.
 inline bool isBinaryOperatorKind(char kind) {
-  return kind != '!' && kind != '\0' && BinaryKinds.find(kind) != std::string_view::npos;
+  return token_classes_detail::BinaryKindTable[static_cast<unsigned char>(kind)];
 }
 
 // The precedence 1..8 of an operator kind (! binds tightest), 0 for every other kind.

@@ -15,6 +15,10 @@ inline bool chargeWork(uint64_t steps);
 // replay, whose cost must be booked exactly as the rewriting loop would have booked it.
 // (A stop key seen while charging also gives false, with the units charged.)
 inline bool chargeWorkWithin(uint64_t units);
+// Charges `units` when neither a poll nor the end of the budget falls within them; false,
+// with nothing charged, otherwise. For booking many replays at once exactly as one at a
+// time would have booked them.
+inline bool chargeWorkIfClear(uint64_t units);
 // The stop in force for the current turn, if any.
 inline WorkStop turnWorkStop();
 // Units spent in the current turn so far.
@@ -66,4 +70,10 @@ inline bool chargeWorkWithin(uint64_t units) {
     return true;
   }
   return work_budget_detail::chargeWithinSlowly(units);
+}
+
+inline bool chargeWorkIfClear(uint64_t units) {
+  if (work_budget_detail::left <= static_cast<int64_t>(units)) return false;
+  work_budget_detail::left -= static_cast<int64_t>(units);
+  return true;
 }

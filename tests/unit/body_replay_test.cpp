@@ -278,6 +278,34 @@ TEST_F(BodyReplayTest, DeepRecursionMeetsTheSameLimitsBothWays) {
   EXPECT_GT(shallow.replays, 0u);
 }
 
+TEST_F(BodyReplayTest, ChainsAsDeepAsTheNestingLimitReplayWhole) {
+  // f1(x) = x*x+1, fk(x) = f(k-1)(x)+1: a body of k levels. Up to the nesting limit the whole
+  // chain is one schedule; one level more stops with the same message both ways.
+  runBatchTurn("f1(x) = x*x+1");
+  char line[64];
+  for (int k = 2; k <= MaxCallDepth; ++k) {
+    std::snprintf(line, sizeof line, "f%d(x) = f%d(x)+1", k, k - 1);
+    runBatchTurn(line);
+  }
+  std::snprintf(line, sizeof line, "g(x) = f%d(x)+1", MaxCallDepth);
+  runBatchTurn(line);
+  for (const char* text : {"f30(2)", "f60(2)+f25(1)", "f100(2)", "intg(60, 0, 1)", "intg(100, -1, 1)"}) {
+    SCOPED_TRACE(text);
+    auto replayed = expectSameExpression(text);
+    EXPECT_TRUE(replayed.ok);
+    EXPECT_GT(replayed.replays, 0u);
+  }
+  for (int slot : {29, 59, MaxCallDepth - 1}) {  // f30, f60 and f100: each one schedule
+    double values[MaxParams] = {2};
+    double v = 0;
+    EXPECT_TRUE(replayFunctionBody(slot, values, v)) << slot;
+    EXPECT_EQ(v, 5 + slot);
+  }
+  auto tooDeep = expectSameExpression("g(2)");
+  EXPECT_FALSE(tooDeep.ok);
+  EXPECT_NE(tooDeep.messages.find("[115]"), std::string::npos) << tooDeep.messages;
+}
+
 TEST_F(BodyReplayTest, SchedulesFollowEveryChangeOfAFunction) {
   enter({"f(x) = x+1", "g(x) = f(x)*2"});
   auto valueOfG = [](double x) {
