@@ -370,7 +370,19 @@ constexpr Command Commands[] = {
     {"clr", [](const CommandLine& c) { setColour(c.line); }},
 };
 
+// No word begins a word listed after it: that later word's lines would never reach it.
+static_assert([] {
+  for (size_t i = 0; i < std::size(Commands); ++i)
+    for (size_t j = i + 1; j < std::size(Commands); ++j)
+      if (Commands[j].word.substr(0, Commands[i].word.size()) == Commands[i].word) return false;
+  return true;
+}());
+
 }  // namespace
+
+int commandWordCount() { return static_cast<int>(std::size(Commands)); }
+
+std::string_view commandWord(int i) { return Commands[i].word; }
 
 bool beginsWithCommandWord(const char* text) {
   std::string_view t(text);

@@ -1,6 +1,7 @@
 // The command interpreter: lines that begin with a command word are carried out here.
 #pragma once
 #include <cstddef>
+#include <string_view>
 
 // What a front end does for the commands that touch its screen; null entries do nothing.
 struct ShellHooks {
@@ -28,6 +29,11 @@ int runCommand(char* line, size_t capacity);
 
 // Whether `text` would be taken as a command: it begins with a command word.
 bool beginsWithCommandWord(const char* text);
+
+// The command words in the order they are tried, with their trailing blank where they need
+// one; "clr" stands for every colour option's word. For the help file's checks.
+int commandWordCount();
+std::string_view commandWord(int i);
 
 // Reads a whole number like atoi (blanks, sign, digits; none gives 0), saturating.
 long long readWholeNumber(const char* s);

@@ -7,22 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "shell/common/commands.h"
 #include "store/internal_functions.h"
+#include "store/state.h"
 
 namespace {
 
 // The viewer shows 22 lines a page and cuts each line after 70 characters.
 constexpr size_t PageLines = 22;
 constexpr size_t LineWidth = 70;
-
-// Every word the command interpreter recognises, with its trailing blank where it needs one.
-constexpr const char* CommandWords[] = {
-    "del ",     "fdel ",    "erase",    "clear",     "copy ",    "demo",        "fix ",     "sci ",
-    "intgnum ", "fcopy ",   "quit",     "nosave",    "restart",  "save ",       "get ",     "saveset ",
-    "getset ",  "getset",   "solvedif ", "graphon ", "graphoff ", "graph",      "iterations ",
-    "clrformf", "clrformb", "clrfuncf", "clrfuncb",  "clrvarif", "clrvarib",    "clrmessf", "clrmessb",
-    "clrinpuf", "clrinpub", "clrboard",
-};
 
 struct HelpText {
   bool opened = false;
@@ -108,7 +101,14 @@ TEST_F(HelpFileTest, EveryInternalFunctionIsShownWithItsArguments) {
 }
 
 TEST_F(HelpFileTest, EveryCommandWordHasALineOfItsOwn) {
-  for (const char* word : CommandWords)
+  std::vector<std::string> words;
+  for (int i = 0; i < commandWordCount(); ++i) {
+    std::string word(commandWord(i));
+    if (word != "clr") words.push_back(word);
+  }
+  for (const ColourOption& c : ColourOptions) words.push_back(c.word);
+  ASSERT_GT(words.size(), ColourOptions.size());
+  for (const std::string& word : words)
     EXPECT_TRUE(anyLineStartsWith(lines(), word)) << "no line begins with \"" << word << "\"";
 }
 
