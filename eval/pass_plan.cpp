@@ -30,7 +30,7 @@ void resetVariableLines() {
 const ProcessStateReset variableLinesReset(resetVariableLines);
 
 bool isDependent(const Formula& f) {
-  return f.refCount > 0 && f.targetVariable >= 0 && f.targetVariable < MaxVariables;
+  return isDependentAssignment(f.refCount) && f.targetVariable >= 0 && f.targetVariable < MaxVariables;
 }
 
 // True for a call whose evaluation runs the body of a custom function. Such a body may be

@@ -85,8 +85,8 @@ void formatResultText(int slot) {
 void refreshConstantLines() {
   for (int i = 0; i <= lastFormula; ++i) {
     const Formula& f = FormulaTable[i];
-    if (!f.active || (f.refCount != 0 && f.refCount != -2) || !resultOutOfDate(i)) continue;
-    bool assigns = f.refCount == 0 && f.targetVariable >= 0;
+    if (!f.active || !readsNoVariable(f.refCount) || !resultOutOfDate(i)) continue;
+    bool assigns = f.refCount == ConstantAssignment && f.targetVariable >= 0;
     bool reached = !turnStopped();
     bool ok = false, refused = false;
     if (reached) {
@@ -122,11 +122,12 @@ void evaluateNewFormula() {
   int k = lastFormula;
   if (k < 0) return;
   Formula& f = FormulaTable[k];
-  if (f.refCount != 0 && f.refCount != -2) return;
+  if (!readsNoVariable(f.refCount)) return;
   int16_t ok = evaluateFormula(k);
   // A line whose evaluation reported an error is dropped below; it must not leave a value.
-  if (ok && f.refCount == 0 && f.targetVariable >= 0 && shellState.inputState == Normal) assignResult(f);
-  if ((f.refCount == 0 && f.tokenCount == 1) || shellState.inputState != Normal) {
+  if (ok && f.refCount == ConstantAssignment && f.targetVariable >= 0 && shellState.inputState == Normal)
+    assignResult(f);
+  if ((f.refCount == ConstantAssignment && f.tokenCount == 1) || shellState.inputState != Normal) {
     dropLastFormula();
     return;
   }
@@ -206,7 +207,7 @@ void recalculate() {
   refreshConstantLines();
   for (int i = 0; i <= lastFormula; ++i) {
     const Formula& f = FormulaTable[i];
-    if (f.refCount > 0 && f.targetVariable >= 0) VariableTable[f.targetVariable].known = 0;
+    if (isDependentAssignment(f.refCount) && f.targetVariable >= 0) VariableTable[f.targetVariable].known = 0;
   }
   startPassPlan(plan);
   // Passes until one gives no variable a value. Every evaluation names its line for the
@@ -226,14 +227,14 @@ void recalculate() {
   for (int i = 0; i <= lastFormula; ++i) {
     PassResult& r = passResults[i];
     const Formula& f = FormulaTable[i];
-    bool dependent = f.refCount > 0 && f.targetVariable >= 0;
+    bool dependent = isDependentAssignment(f.refCount) && f.targetVariable >= 0;
     if (stopped && dependent && !r.pending && !VariableTable[f.targetVariable].known) showNotEvaluated(i);
     if (!r.pending) continue;
     r.pending = false;
     formatResultTokens(i, r.tokens.data(), r.count, r.stoppedEarly);
   }
   for (int i = 0; i <= lastFormula; ++i) {
-    if (FormulaTable[i].refCount != -1) continue;
+    if (FormulaTable[i].refCount != ExpressionWithVariables) continue;
     if (turnStopped()) {
       showNotEvaluated(i);
       continue;

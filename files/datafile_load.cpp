@@ -177,7 +177,7 @@ class WorksheetParser {
     // Every formula up to the last one is in use, whatever the byte says.
     f.active = 1;
     if (f.tokenCount < 0 || f.tokenCount > MaxTokens) return damaged("token count out of range");
-    if (f.refCount < -2 || f.refCount > MaxTokens) return damaged("formula class out of range");
+    if (f.refCount < ConstantExpression || f.refCount > MaxTokens) return damaged("formula class out of range");
     return true;
   }
 

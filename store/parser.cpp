@@ -59,7 +59,7 @@ void storeFormula(std::string_view line, int n, int eq) {
     f.targetVariable = workTokens[0].index;
     --refs;
   } else {
-    refs = refs == 0 ? -2 : -1;
+    refs = refs == 0 ? ConstantExpression : ExpressionWithVariables;
   }
   f.refCount = static_cast<int16_t>(refs);
   int count = n - eq - 1;

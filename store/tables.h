@@ -63,11 +63,24 @@ struct ResultBasis {
   double solvedif = 0.0;
 };
 
+// The classes of formula that `Formula::refCount` encodes. An assignment counts the variables
+// its right side reads: none makes it a constant assignment, any a dependent one, worked out
+// again when they change. A formula that assigns nothing takes one of the negative classes.
+inline constexpr int16_t ConstantAssignment = 0;
+inline constexpr int16_t ExpressionWithVariables = -1;  // assigns nothing, reads variables
+inline constexpr int16_t ConstantExpression = -2;       // assigns nothing, reads none
+// Whether a formula of class `refCount` is a dependent assignment.
+constexpr bool isDependentAssignment(int16_t refCount) { return refCount > 0; }
+// Whether a formula of class `refCount` reads no variable, so that its result stays.
+constexpr bool readsNoVariable(int16_t refCount) {
+  return refCount == ConstantAssignment || refCount == ConstantExpression;
+}
+
 struct Formula {
   HeapTokens tokens;
   int16_t tokenCount = 0;
   int16_t targetVariable = -1;
-  int16_t refCount = 0;
+  int16_t refCount = 0;  // the class of formula: ConstantAssignment and the others above
   uint8_t active = 0;
   HeapText resultText;
   HeapText inputText;

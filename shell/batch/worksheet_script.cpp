@@ -147,7 +147,8 @@ void appendValues(std::string& script) {
   std::array<bool, MaxVariables> computed{};
   for (int i = 0; i <= lastFormula; ++i) {
     const Formula& f = FormulaTable[i];
-    if (f.refCount > 0 && f.targetVariable >= 0 && f.targetVariable < MaxVariables) computed[f.targetVariable] = true;
+    if (isDependentAssignment(f.refCount) && f.targetVariable >= 0 && f.targetVariable < MaxVariables)
+      computed[f.targetVariable] = true;
   }
   int formulas = lastFormula + 1;
   std::string unknown;

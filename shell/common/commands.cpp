@@ -149,7 +149,8 @@ void markVariables(bool dependentOnly) {
   for (int i = 0; i <= lastFormula; ++i) {
     const Formula& f = FormulaTable[i];
     if (!f.active) continue;
-    if (f.targetVariable >= 0 && (!dependentOnly || f.refCount > 0)) VariableTable[f.targetVariable].inUse = 1;
+    if (f.targetVariable >= 0 && (!dependentOnly || isDependentAssignment(f.refCount)))
+      VariableTable[f.targetVariable].inUse = 1;
     if (dependentOnly) continue;
     for (int j = 0; j < f.tokenCount; ++j)
       if (f.tokens[j].kind == TokenVariable && f.tokens[j].index >= 0) VariableTable[f.tokens[j].index].inUse = 1;

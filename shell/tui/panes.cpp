@@ -89,7 +89,7 @@ void rebuildFormulaPane() {
     std::snprintf(number, sizeof number, "%2d", i + 1);
     int col = s.putText(pad, row, 0, number, formulaAttribute);
     static constexpr char triangle[] = {static_cast<char>(pc::Triangle), ' '};
-    bool constant = f.refCount == 0 || f.refCount == -2;
+    bool constant = readsNoVariable(f.refCount);
     col = s.putText(pad, row, col, constant ? std::string_view("| ") : std::string_view(triangle, 2), formulaAttribute);
     if (f.inputText) col = s.putText(pad, row, col, f.inputText.get(), formulaAttribute);
     const char* result = f.resultText ? f.resultText.get() : "";
