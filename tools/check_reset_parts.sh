@@ -42,11 +42,12 @@ awk -v allowFile="$allow" '
     name = f[1]
     for (i = 2; i <= n - 6; i++) name = name "|" f[i]
     sub(/[ ]+$/, "", name)
+    gsub(/\[abi:[a-z0-9]+\]/, "", name)  # compilers differ in the ABI tags they show
     if (class == "U" && name ~ /^ProcessStateReset::ProcessStateReset\(/) registers[file] = 1
     if (class == "T" && name ~ /^ProcessStateReset::ProcessStateReset\(/) registers[file] = 1
     if (section !~ /^\.(bss|data|tbss|tdata)($|\.)/ || section ~ /^\.data\.rel\.ro/) next
-    # Compiler bookkeeping, not program state.
-    if (name ~ /^(guard variable for |DW\.ref\.|std::__ioinit|__gcov|__asan|___asan|__sancov|\.L)/) next
+    # Compiler bookkeeping, not program state (__unnamed_ are the source locations of the sanitizers).
+    if (name ~ /^(guard variable for |DW\.ref\.|std::__ioinit|__gcov|__asan|___asan|__sancov|__unnamed_|\.L)/) next
     if ((file " " name) in allowed) { used[file " " name] = 1; next }
     held[file] = held[file] (held[file] == "" ? "" : ", ") name
   }
