@@ -146,6 +146,59 @@ char valueWithoutOperator(int n) {
   return 0;
 }
 
+// The end of the number that begins at `i`: its digits and points, then an exponent.
+size_t numberEnd(std::string_view line, size_t i) {
+  while (i < line.size() && isIn(NumberChars, line[i])) ++i;
+  if (i < line.size() && (line[i] == 'E' || line[i] == 'e')) {
+    ++i;
+    if (i < line.size() && (line[i] == '-' || line[i] == '+')) ++i;
+    while (i < line.size() && isIn(NumberChars, line[i])) ++i;
+  }
+  return i;
+}
+
+// Reads the name that begins at `i` as token `n`: PI is the number, any other name a
+// variable. Returns the position after the name.
+size_t takeName(std::string_view line, size_t i, int n) {
+  size_t start = i;
+  while (i < line.size() && isIn(NameChars, line[i])) ++i;
+  setName(workNames[n], line.substr(start, i - start));
+  if (nameOf(workNames[n]) == "PI")
+    workTokens[n] = makeToken(TokenNumber, Pi);
+  else
+    workTokens[n] = makeToken(TokenVariable);
+  return i;
+}
+
+// The kind of the operator at `i` and in `length` the characters it takes: two for ==, !=, >=
+// and <=. Square brackets are parentheses.
+char operatorKind(std::string_view line, size_t i, size_t& length) {
+  char a = line[i];
+  char b = i + 1 < line.size() ? line[i + 1] : '\0';
+  length = 1;
+  if (b == '=' && (a == '=' || a == '!' || a == '>' || a == '<')) {
+    length = 2;
+    return a == '=' ? TokenEqual : a == '!' ? TokenNotEqual : a == '>' ? TokenGreaterEqual : TokenLessEqual;
+  }
+  if (a == '[') return '(';
+  if (a == ']') return ')';
+  return a;
+}
+
+// Reads the run of operator characters at `i` as tokens from `n` on while there is room for
+// them, counting open parentheses in `depth`. Returns the position after what was read.
+size_t takeOperators(std::string_view line, size_t i, int& n, int& depth) {
+  while (i < line.size() && isIn(OperatorChars, line[i]) && n < MaxTokens) {
+    size_t length = 1;
+    char kind = operatorKind(line, i, length);
+    i += length;
+    if (kind == '(') ++depth;
+    if (kind == ')') --depth;
+    workTokens[n++] = makeToken(kind);
+  }
+  return i;
+}
+
 }  // namespace
 
 int tokenizeLine(std::string_view line, int& depth) {
@@ -164,39 +217,12 @@ int tokenizeLine(std::string_view line, int& depth) {
     char c = line[i];
     if (isIn(NumberChars, c)) {
       size_t start = i;
-      while (i < line.size() && isIn(NumberChars, line[i])) ++i;
-      if (i < line.size() && (line[i] == 'E' || line[i] == 'e')) {
-        ++i;
-        if (i < line.size() && (line[i] == '-' || line[i] == '+')) ++i;
-        while (i < line.size() && isIn(NumberChars, line[i])) ++i;
-      }
+      i = numberEnd(line, i);
       workTokens[n++] = makeToken(TokenNumber, decimalValue(line.substr(start, i - start)));
     } else if (isIn(NameStartChars, c)) {
-      size_t start = i;
-      while (i < line.size() && isIn(NameChars, line[i])) ++i;
-      setName(workNames[n], line.substr(start, i - start));
-      if (nameOf(workNames[n]) == "PI")
-        workTokens[n++] = makeToken(TokenNumber, Pi);
-      else
-        workTokens[n++] = makeToken(TokenVariable);
+      i = takeName(line, i, n++);
     } else if (isIn(OperatorChars, c)) {
-      while (i < line.size() && isIn(OperatorChars, line[i]) && n < MaxTokens) {
-        char a = line[i];
-        char b = i + 1 < line.size() ? line[i + 1] : '\0';
-        char kind = a;
-        if (b == '=' && (a == '=' || a == '!' || a == '>' || a == '<')) {
-          kind = a == '=' ? TokenEqual : a == '!' ? TokenNotEqual : a == '>' ? TokenGreaterEqual : TokenLessEqual;
-          ++i;
-        } else if (a == '[') {
-          kind = '(';
-        } else if (a == ']') {
-          kind = ')';
-        }
-        ++i;
-        if (kind == '(') ++depth;
-        if (kind == ')') --depth;
-        workTokens[n++] = makeToken(kind);
-      }
+      i = takeOperators(line, i, n, depth);
     } else {
       refuse(KeepText, Msg::UnknownSymbol);
       return -1;
