@@ -57,20 +57,6 @@ void runGraphCommand() {
   }
 }
 
-}  // namespace
-
-void clampSideScroll() {
-  int16_t& v = shellState.variableTop;
-  int16_t& f = shellState.functionTop;
-  int vMax = variableCount - geometry.variableCap + 1 > 1 ? variableCount - geometry.variableCap + 1 : 1;
-  int fMax = functionCount - geometry.functionCap + 1 > 1 ? functionCount - geometry.functionCap + 1 : 1;
-  if (v > vMax) v = static_cast<int16_t>(vMax);
-  if (v < 1) v = 1;
-  if (f > fMax) f = static_cast<int16_t>(fMax);
-  if (f < 1) f = 1;
-}
-
-namespace {
 
 void printUsage() {
   // The folders of the files that come with the program, as they are searched.

@@ -3,8 +3,6 @@
 
 // One turn of the main loop over the input buffer (room for 200 characters and a NUL).
 void runTurn(char* buffer);
-// Holds the side panes' scroll positions to what their caps allow (the first step of a turn).
-void clampSideScroll();
 // Installs the message line and the command hooks of the terminal program.
 void installTerminalHooks();
 // The whole program; returns the exit status.

@@ -22,6 +22,17 @@ void resetLayout() { layout = ScreenLayout{}; }
 const ProcessStateReset layoutReset(resetLayout);
 }  // namespace
 
+void clampSideScroll() {
+  int16_t& v = shellState.variableTop;
+  int16_t& f = shellState.functionTop;
+  int vMax = variableCount - geometry.variableCap + 1 > 1 ? variableCount - geometry.variableCap + 1 : 1;
+  int fMax = functionCount - geometry.functionCap + 1 > 1 ? functionCount - geometry.functionCap + 1 : 1;
+  if (v > vMax) v = static_cast<int16_t>(vMax);
+  if (v < 1) v = 1;
+  if (f > fMax) f = static_cast<int16_t>(fMax);
+  if (f < 1) f = 1;
+}
+
 int messageAttribute() { return colourPair(settings.clrmessf, settings.clrmessb); }
 int inputAttribute() { return colourPair(settings.clrinpuf, settings.clrinpub); }
 

@@ -55,6 +55,9 @@ int maxHorizontalOffset();
 // Shows the function pane window and its list from column `offset`.
 void refreshFunctionPane(int offset);
 void refreshVariablePane();
+// Holds the side panes' scroll positions to what their caps allow: the first step of a turn,
+// and after the screen changed size.
+void clampSideScroll();
 // Shows the input pad from column `offset`.
 void showInputLine(int offset);
 

@@ -2,7 +2,6 @@
 #include "shell/tui/relayout.h"
 
 #include "shell/tui/line_editor.h"
-#include "shell/tui/main_loop.h"
 #include "shell/tui/panes.h"
 #include "shell/tui/screen_layers.h"
 #include "store/state.h"
