@@ -156,13 +156,14 @@ void across(const double* a, int sa, const double* b, int sb, double* r, int m, 
   }
 }
 
-// True when no value of r[0..m) is infinite or not a number. It tests the exponent bits
-// without a branch, so that the loop vectorises.
+// True when no value of r[0..m) is infinite or not a number, whose exponent bits are all
+// ones. Their complement is then 0, and 0 - 1 sets the top bit that no finite value's does;
+// the loop has no branch and no comparison, so it vectorises.
 bool allFinite(const double* r, int m) {
   constexpr uint64_t Exponent = 0x7ff0000000000000u;
-  uint64_t notFinite = 0;
-  for (int j = 0; j < m; ++j) notFinite |= static_cast<uint64_t>((std::bit_cast<uint64_t>(r[j]) & Exponent) == Exponent);
-  return notFinite == 0;
+  uint64_t flags = 0;
+  for (int j = 0; j < m; ++j) flags |= (~std::bit_cast<uint64_t>(r[j]) & Exponent) - 1;
+  return (flags >> 63) == 0;
 }
 
 // Runs the steps of `s` across `m` points; false when any point leaves the recorded path.
