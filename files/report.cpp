@@ -2,12 +2,14 @@
 #include "files/report.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
+#include "files/rawfile.h"
 #include "store/messages.h"
 #include "store/result_text.h"
 #include "store/state.h"
@@ -88,7 +90,18 @@ void buildReport(std::string& out) {
 int printReport(const char* name) {
   std::string text;
   buildReport(text);
-  // Opened without blocking, so that a pipe nobody reads fails at once instead of hanging
+  // A plain file (or none yet) is replaced whole, as saves replace theirs: a write that fails
+  // part-way (a full disk, a file-size limit) leaves the old report instead of a cut one.
+  struct stat st {};
+  if (name && (::stat(name, &st) != 0 || S_ISREG(st.st_mode))) {
+    int64_t openCost = 0;
+    WriteOutcome outcome =
+        replaceFile(name, reinterpret_cast<const uint8_t*>(text.data()), text.size(), openCost);
+    if (outcome == WriteOutcome::Written) return 1;
+    reportMessage(Msg::ReportWriteFailed, name);  // F10 has already kept the typed text
+    return 0;
+  }
+  // A printer device or a pipe is written directly. Opened without blocking, so that a pipe nobody reads fails at once instead of hanging
   // the program; a printer device or a plain file is then written as usual.
   int fd = name ? ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666) : -1;
   if (fd >= 0) {

@@ -219,4 +219,26 @@ TEST_F(HostileFilesTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
   EXPECT_EQ(saveDataFile("sheet.dat"), 1) << "without the limit the same save works";
 }
 
+// F10 replaces a plain prn whole, as saves replace their files: a report cut by the file-size
+// limit leaves the old one, and no temporary file.
+TEST_F(HostileFilesTest, AReportBeyondTheFileSizeLimitKeepsTheOldReport) {
+  for (int i = 0; i < 150; ++i) runBatchTurn(("v" + std::to_string(i) + " = " + std::to_string(i) + "*2+1").c_str());
+  write("prn", "the old report");
+  ignoreFileSizeSignal();
+  rlimit before;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  shownMessages.clear();
+  int printed = printReport("prn");
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+  EXPECT_EQ(printed, 0);
+  EXPECT_EQ(messageNumbers(), std::vector<int>{565});
+  EXPECT_EQ(contents("prn"), "the old report");
+  EXPECT_EQ(names(), std::vector<std::string>{"prn"}) << "the temporary file is removed";
+  EXPECT_EQ(printReport("prn"), 1) << "without the limit the same report is written";
+  EXPECT_EQ(contents("prn").substr(0, 4), "\n   ");
+}
+
 }  // namespace
