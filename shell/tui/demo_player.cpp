@@ -99,12 +99,10 @@ int showBoxAndWait() {
   s.putText(box, 0, 19, "Demonstration", player.boxAttr);
   s.putText(box, 6, 19, "Press any key", player.boxAttr);
   s.refresh(box);
-  pushPopupLayer(box, 7, 19);
+  PopupLayer onTop(box, DemoBox);
   setLayerCursor(6, 19 + 13);
   s.discardTypedKeys();
-  int key = s.readKey(-1);
-  popLayer();
-  return key;
+  return s.readKey(-1);
 }
 
 // Takes the box off the screen: the panes it lay over and the input line are shown again,

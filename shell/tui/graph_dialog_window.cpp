@@ -14,7 +14,7 @@
 namespace {
 // A script line: 48 characters, its line end included, and the NUL.
 constexpr int ScriptLineSize = 49;
-constexpr int WindowRow = 7, WindowCol = 19, WindowCols = 60;
+constexpr int WindowCols = GraphDialogBox.cols;
 
 GraphScriptSource scriptSource;
 
@@ -133,32 +133,35 @@ class WindowAnswers : public DialogAnswers {
 
 void setGraphScriptSource(const GraphScriptSource& source) { scriptSource = source; }
 
-void runGraphDialog() {
+namespace {
+// Asks the questions in the dialog box; false when Esc ended them (refused answers are asked
+// for again). The box stands over the screen until the answers are in.
+bool askInDialog(GraphAnswers& a) {
   Screen& s = screen();
   Win w = layout.graphDialog;
 
   // The dialog stays centred and is shown again after a change of the terminal's size.
-  pushPopupLayer(w, WindowRow, WindowCol);
+  PopupLayer onTop(w, GraphDialogBox);
   s.erase(w, dialogAttribute());
   s.drawFrame(w, Frame::Double, dialogAttribute());
   s.putText(w, 0, 22, "Graph Setup", dialogAttribute());
   s.putText(w, 1, 2, "Separate all numbers with commas---", dialogAttribute());
 
   WindowAnswers io;
-  GraphAnswers a;
-  // Only Esc ends the questions early here (refused answers are asked for again).
-  if (askGraphQuestions(io, a) != DialogEnd::Answered) {
-    popLayer();
-    return;
-  }
+  if (askGraphQuestions(io, a) != DialogEnd::Answered) return false;
   s.refresh(w);
   if (shellState.demoRunning) {
     // The viewer reads the answers before the plot, with a key pressed now.
     s.discardTypedKeys();
     s.readKey(-1);
   }
+  return true;
+}
+}  // namespace
 
-  popLayer();
+void runGraphDialog() {
+  GraphAnswers a;
+  if (!askInDialog(a)) return;
   closeTextScreen();
   plotGraph(a.autoY, a.square, a.colour, a.grid, a.good);
 }

@@ -23,30 +23,31 @@ void showHelp() {
   }
   Screen& s = screen();
   int attr = messageAttribute();
-  Win w = s.createWindow(24, 74, popupRow(0), popupCol(3));
-  pushPopupLayer(w, 0, 3);
-  // A page that found no line ends the viewer, so a read error cannot page blank pages for ever.
-  int shown = 1;
-  for (int page = 0; page < MaxHelpPages && shown > 0 && !std::feof(file) && !std::ferror(file); ++page) {
-    s.erase(w, attr);
-    for (shown = 0; shown < 22; ++shown) {
-      char line[81];
-      if (!std::fgets(line, sizeof line, file)) break;
-      // A longer line goes on as the next shown line; the line end itself is not shown.
-      size_t n = std::strcspn(line, "\r\n");
-      if (n > 70) n = 70;
-      for (size_t i = 0; i < n; ++i)
-        if (line[i] == '\t') line[i] = ' ';
-      s.putText(w, shown + 1, 2, std::string_view(line, n), attr);
+  Win w = createPopupWindow(HelpBox);
+  {
+    PopupLayer onTop(w, HelpBox);
+    // A page that found no line ends the viewer, so a read error cannot page blank pages for ever.
+    int shown = 1;
+    for (int page = 0; page < MaxHelpPages && shown > 0 && !std::feof(file) && !std::ferror(file); ++page) {
+      s.erase(w, attr);
+      for (shown = 0; shown < 22; ++shown) {
+        char line[81];
+        if (!std::fgets(line, sizeof line, file)) break;
+        // A longer line goes on as the next shown line; the line end itself is not shown.
+        size_t n = std::strcspn(line, "\r\n");
+        if (n > 70) n = 70;
+        for (size_t i = 0; i < n; ++i)
+          if (line[i] == '\t') line[i] = ' ';
+        s.putText(w, shown + 1, 2, std::string_view(line, n), attr);
+      }
+      s.drawFrame(w, Frame::Single, attr);
+      s.putText(w, 0, 22, "Quorvane Plus Help Screen", attr);
+      s.putText(w, 23, 22, "<To continue, press any key>", attr);
+      s.refresh(w);
+      setLayerCursor(23, 50);
+      s.readKey(-1);
     }
-    s.drawFrame(w, Frame::Single, attr);
-    s.putText(w, 0, 22, "Quorvane Plus Help Screen", attr);
-    s.putText(w, 23, 22, "<To continue, press any key>", attr);
-    s.refresh(w);
-    setLayerCursor(23, 50);
-    s.readKey(-1);
   }
-  popLayer();
   s.erase(w, attr);
   s.deleteWindow(w);
   std::fclose(file);

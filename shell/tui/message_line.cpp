@@ -133,9 +133,11 @@ int showMessageLine(int number, int formulaNumber, const char* text) {
   waiting = WaitingMessage{true, number, formulaNumber, text, shownMessageValues()};
   int cursorCol = drawWaitingMessage();
   screen().setCursor(geometry.messageRow, 1 + cursorCol);
-  pushMessageLayer(cursorCol);
-  int key = getAnswerKey();
-  popLayer();
+  int key = 0;
+  {
+    MessageLayer onTop(cursorCol);
+    key = getAnswerKey();
+  }
   waiting = outer;
   return key;
 }

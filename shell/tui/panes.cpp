@@ -8,6 +8,7 @@
 
 #include "files/memory.h"
 #include "shell/tui/screen_geometry.h"
+#include "shell/tui/screen_layers.h"
 #include "shell/tui/pc_charset.h"
 #include "store/result_text.h"
 #include "store/state.h"
@@ -55,9 +56,9 @@ void setUpScreen() {
   layout.functionPad = s.createPad(g.functionCap, FormulaPadCols);
   layout.inputPad = s.createPad(1, InputPadCols);
   layout.messageWin = s.createWindow(1, g.messageCols, g.messageRow, 1);
-  layout.demoBox = s.createWindow(7, 55, g.popupTop + 7, g.popupLeft + 19);
+  layout.demoBox = createPopupWindow(DemoBox);
   s.erase(layout.demoBox, messageAttribute());
-  layout.graphDialog = s.createWindow(10, 60, g.popupTop + 7, g.popupLeft + 19);
+  layout.graphDialog = createPopupWindow(GraphDialogBox);
 }
 
 void applyScreenSize() {

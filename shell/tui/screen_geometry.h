@@ -26,6 +26,19 @@ struct ScreenGeometry {
   int popupLeft = 0;
 };
 
+// A pop-up box: its rows and columns, and where it stands in the centred 80 x 25 area.
+struct PopupBox {
+  int rows;
+  int cols;
+  int row;
+  int col;
+};
+inline constexpr PopupBox TitleBox{25, 80, 0, 0};
+inline constexpr PopupBox FunctionListBox{23, 63, 0, 15};
+inline constexpr PopupBox HelpBox{24, 74, 0, 3};
+inline constexpr PopupBox DemoBox{7, 55, 7, 19};
+inline constexpr PopupBox GraphDialogBox{10, 60, 7, 19};
+
 // The layout of a rows x cols screen; sizes below 80 x 24 are taken as 80 x 24.
 ScreenGeometry geometryFor(int rows, int cols);
 

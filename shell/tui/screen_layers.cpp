@@ -28,6 +28,10 @@ int popupRow(int row) { return geometry.popupTop + row; }
 
 int popupCol(int col) { return geometry.popupLeft + col; }
 
+Win createPopupWindow(const PopupBox& box) {
+  return screen().createWindow(box.rows, box.cols, popupRow(box.row), popupCol(box.col));
+}
+
 void pushPopupLayer(Win w, int row, int col) {
   if (layerCount >= static_cast<int>(layers.size())) return;
   layers[layerCount++] = Layer{false, w, row, col, 0, 0};

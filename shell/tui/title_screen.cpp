@@ -54,43 +54,44 @@ void showTitleScreen() {
   // The title keeps its 80 x 25 size, centred on a larger screen in the formula colours.
   s.erase(layout.frame, formulaAttribute);
   s.refresh(layout.frame);
-  Win w = s.createWindow(25, 80, popupRow(0), popupCol(0));
-  pushPopupLayer(w, 0, 0);
-  s.erase(w, formulaAttribute);
-  s.drawFrame(w, Frame::Block, formulaAttribute);
-  // The name area is columns 5 to 73; eight letters with one-column gaps are centred in it.
-  constexpr int nameLeft = 5 + 3;
-  for (int row = 0; row < 8; ++row)
-    for (int k = 0; k < 8; ++k) putBlocks(w, 2 + row, nameLeft + k * 8, bigLetters[k][row], formulaAttribute);
-  constexpr int plusLeft = 74 - (4 * 3 + 3);
-  for (int row = 0; row < 2; ++row)
-    for (int k = 0; k < 4; ++k) putBlocks(w, 11 + row, plusLeft + k * 4, smallLetters[k][row], formulaAttribute);
-  char version[96];
-  std::snprintf(version, sizeof version, "%57sVersion %4.2f", "", ProgramVersion);
-  s.putText(w, 13, 5, version, formulaAttribute);
-  s.putText(w, 23, 33, "(Press any key)", formulaAttribute);
-  s.refresh(w);
-  setLayerCursor(23, 48);
-  // A key typed during the first two seconds is kept and ends the wait once they are over.
-  double start = timeOfDaySeconds();
-  int key = KeyNone;
-  for (;;) {
-    double elapsed = timeOfDaySeconds() - start;
-    if (elapsed < 0) elapsed += 86400.0;  // midnight passed
-    double remaining = 2.0 - elapsed;
-    if (remaining <= 0) break;
-    if (key != KeyNone) {
-      // Short steps, each ending in a screen update, so that an ending signal that comes
-      // meanwhile is acted on at once rather than after the pause.
-      double step = remaining < 0.1 ? remaining : 0.1;
-      timespec pause{0, static_cast<long>(step * 1e9)};
-      nanosleep(&pause, nullptr);
-      s.update();
-      continue;
+  Win w = createPopupWindow(TitleBox);
+  {
+    PopupLayer onTop(w, TitleBox);
+    s.erase(w, formulaAttribute);
+    s.drawFrame(w, Frame::Block, formulaAttribute);
+    // The name area is columns 5 to 73; eight letters with one-column gaps are centred in it.
+    constexpr int nameLeft = 5 + 3;
+    for (int row = 0; row < 8; ++row)
+      for (int k = 0; k < 8; ++k) putBlocks(w, 2 + row, nameLeft + k * 8, bigLetters[k][row], formulaAttribute);
+    constexpr int plusLeft = 74 - (4 * 3 + 3);
+    for (int row = 0; row < 2; ++row)
+      for (int k = 0; k < 4; ++k) putBlocks(w, 11 + row, plusLeft + k * 4, smallLetters[k][row], formulaAttribute);
+    char version[96];
+    std::snprintf(version, sizeof version, "%57sVersion %4.2f", "", ProgramVersion);
+    s.putText(w, 13, 5, version, formulaAttribute);
+    s.putText(w, 23, 33, "(Press any key)", formulaAttribute);
+    s.refresh(w);
+    setLayerCursor(23, 48);
+    // A key typed during the first two seconds is kept and ends the wait once they are over.
+    double start = timeOfDaySeconds();
+    int key = KeyNone;
+    for (;;) {
+      double elapsed = timeOfDaySeconds() - start;
+      if (elapsed < 0) elapsed += 86400.0;  // midnight passed
+      double remaining = 2.0 - elapsed;
+      if (remaining <= 0) break;
+      if (key != KeyNone) {
+        // Short steps, each ending in a screen update, so that an ending signal that comes
+        // meanwhile is acted on at once rather than after the pause.
+        double step = remaining < 0.1 ? remaining : 0.1;
+        timespec pause{0, static_cast<long>(step * 1e9)};
+        nanosleep(&pause, nullptr);
+        s.update();
+        continue;
+      }
+      key = s.readKey(static_cast<int>(remaining * 1000) + 1);
     }
-    key = s.readKey(static_cast<int>(remaining * 1000) + 1);
+    if (key == KeyNone) s.readKey(-1);
   }
-  if (key == KeyNone) s.readKey(-1);
-  popLayer();
   s.deleteWindow(w);
 }
