@@ -7,10 +7,14 @@ REPRO_BUILD ?= build-repro
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+# make fuzz-long: seconds per fuzzer, workers side by side, and where the corpus grows.
+FUZZ_LONG_SECONDS ?= 3600
+FUZZ_WORKERS ?= 4
+FUZZ_CORPUS ?= $(HOME)/.cache/qvn-fuzz
 # The project's own builds stop on any warning; a plain CMake build only shows them.
 DEV_OPTIONS = -DQVN_WERROR=ON
 
-.PHONY: all deps deps-programs build programs run test test-fast test-san fuzz test-package test-repro \
+.PHONY: all deps deps-programs build programs run test test-fast test-san fuzz fuzz-long test-package test-repro \
         tidy bench package install clean
 
 all: build
@@ -63,6 +67,12 @@ test-san: $(SAN_BUILD)/CMakeCache.txt
 fuzz: $(SAN_BUILD)/CMakeCache.txt
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	bash tests/fuzz/run_fuzzers.sh $(SAN_BUILD) $(FUZZ_SECONDS)
+
+# Not part of make test: every fuzzer for FUZZ_LONG_SECONDS with FUZZ_WORKERS workers, on a
+# corpus in FUZZ_CORPUS (outside the tree) that each run continues.
+fuzz-long: $(SAN_BUILD)/CMakeCache.txt
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	bash tests/fuzz/run_fuzzers_long.sh $(SAN_BUILD) $(FUZZ_LONG_SECONDS) $(FUZZ_WORKERS) $(FUZZ_CORPUS)
 
 # The Debian package, built as a packager would: Release, installed under /usr, no tests, with
 # the compiler and linker flags of Debian's hardening (dpkg-buildflags, every feature on).

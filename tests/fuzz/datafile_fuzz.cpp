@@ -1,5 +1,6 @@
 // Fuzz target: any file given to the data file loader either leaves the worksheet exactly as it
-// was or yields a worksheet that keeps every table invariant and survives a save and reload.
+// was or yields a worksheet that keeps every table invariant, survives a save and reload, and
+// recalculates (within a small work budget) without a fault and with the invariants kept.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "eval/recalc.h"
+#include "eval/work_budget.h"
 #include "files/datafile.h"
 #include "store/messages.h"
 #include "store/state.h"
@@ -73,6 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clearAll();
     if (loadDataFile(copy.c_str()) != 1) abort();
     if (worksheet_check::content() != loaded) abort();
+    // A loaded sheet is worked out again as the next turn would; the budget keeps a runaway
+    // sheet from the fuzzer's time-out while every path of the evaluator stays reachable.
+    setTurnWorkBudget(200000);
+    beginTurnWork();
+    recalculate();
+    if (!worksheet_check::invariantViolation().empty()) abort();
   }
   clearAll();
   return 0;
