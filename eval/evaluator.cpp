@@ -159,6 +159,14 @@ struct Evaluation {
   }
 };
 
+// Books replayed bodies evaluated on their own: each starts a count of its own, as a
+// top-level evaluation does, and is not in it.
+void startOwnCount(int32_t bodies) {
+  aborted = false;
+  stoppedEarly = false;
+  bodyEvaluations = bodies - 1;
+}
+
 // Keeps the nesting depth in step with the evaluations under way.
 struct DepthGuard {
   DepthGuard() { ++depth; }
@@ -176,11 +184,9 @@ bool evaluationStoppedEarly() { return stoppedEarly; }
 
 bool admitReplayedBodies(int levels, int32_t bodies, uint32_t work) {
   if (depth + levels - 1 > MaxCallDepth) return false;
-  if (depth == 0) {  // a body evaluated on its own starts a count of its own and is not in it
+  if (depth == 0) {
     if (bodies - 1 > MaxBodyEvaluations || !chargeWorkWithin(work - 1)) return false;
-    aborted = false;
-    stoppedEarly = false;
-    bodyEvaluations = bodies - 1;
+    startOwnCount(bodies);
     return true;
   }
   if (aborted || bodyEvaluations > MaxBodyEvaluations - bodies || !chargeWorkWithin(work)) return false;
@@ -190,11 +196,9 @@ bool admitReplayedBodies(int levels, int32_t bodies, uint32_t work) {
 
 bool admitReplayedRun(int levels, int32_t bodies, uint32_t work, int points) {
   if (depth + levels - 1 > MaxCallDepth) return false;
-  if (depth == 0) {  // each body evaluated on its own starts a count of its own
+  if (depth == 0) {
     if (bodies - 1 > MaxBodyEvaluations || !chargeWorkIfClear(static_cast<uint64_t>(work - 1) * points)) return false;
-    aborted = false;
-    stoppedEarly = false;
-    bodyEvaluations = bodies - 1;
+    startOwnCount(bodies);
     return true;
   }
   if (aborted) return false;
