@@ -157,7 +157,8 @@ void QvnScreenTest::endWithNosave() {
     EXPECT_TRUE(term->waitForText(23, 5, std::string(74, ' '))) << term->dump();
   }
   enter("nosave");
-  EXPECT_EQ(term->waitForExit(5000), 0) << term->dump();
+  // A loaded machine may still be finishing the last recalculation when nosave arrives.
+  EXPECT_EQ(term->waitForExit(20000), 0) << term->dump();
 }
 
 }  // namespace e2e

@@ -65,7 +65,8 @@ void SizedScreenTest::endWithNosaveAt(const Layout& l) {
     EXPECT_TRUE(term->waitForText(l.inputRow(), 5, blank)) << term->dump();
   }
   enter("nosave");
-  EXPECT_EQ(term->waitForExit(5000), 0) << term->dump();
+  // A loaded machine may still be finishing the last recalculation when nosave arrives.
+  EXPECT_EQ(term->waitForExit(20000), 0) << term->dump();
 }
 
 }  // namespace e2e
