@@ -52,14 +52,31 @@ bool recalculationDue() {
   return shellState.inputState == NoRecalc && resultsOutOfDate();
 }
 
+TurnOutcome runLine(char* line, const LineCommand& command) {
+  TurnOutcome outcome;
+  beginTurnWork();
+  int formulasBefore = lastFormula;
+  if (!command.take(line, command.context) && line[0] != '\0') enterParsedLine(line);
+  // quit and nosave end the run with their own work.
+  if (programEnding) {
+    outcome.ended = true;
+    return outcome;
+  }
+  if (!recalculationDue()) {
+    outcome.stopped = reportWorkStop();
+    return outcome;
+  }
+  bool definitionStored = shellState.inputState == NoRecalc;
+  recalculate();
+  outcome.recalculated = true;
+  outcome.stored = lastFormula != formulasBefore || definitionStored;
+  outcome.stopped = reportWorkStop();
+  return outcome;
+}
+
 void runBatchTurn(const char* text) {
   char line[MaxLineLen + 1];
   std::snprintf(line, sizeof line, "%s", text);
   shellState.inputState = Normal;
-  beginTurnWork();
-  if (!runCommand(line, sizeof line) && line[0] != '\0') enterParsedLine(line);
-  // quit and nosave end the run with their own work, as the terminal program does.
-  if (programEnding) return;
-  if (recalculationDue()) recalculate();
-  reportWorkStop();
+  runLine(line, LineCommand{[](char* l, void*) { return runCommand(l, MaxLineLen + 1) != 0; }, nullptr});
 }

@@ -187,24 +187,17 @@ void runTurn(char* buffer) {
   // The edit ended because the tour did: nothing the tour typed runs on the user's worksheet.
   if (tourSheetInUse() && !shellState.demoRunning) return;
   keepTypedLine = key < 0 || key == KeyEsc;
-  beginTurnWork();
-  int formulasBefore = lastFormula;
-  if (!handleKey(key, buffer) && buffer[0] != '\0') enterParsedLine(buffer);
-  if (programEnding) return;
-  if (!recalculationDue()) {
-    reportWorkStop();
-    return;
-  }
-  bool definitionStored = shellState.inputState == NoRecalc;
-  recalculate();
+  LineCommand keyCommand{[](char* line, void* k) { return handleKey(*static_cast<int*>(k), line) != 0; }, &key};
+  TurnOutcome outcome = runLine(buffer, keyCommand);
+  if (!outcome.recalculated) return;
   // The line was taken before the recalculation met its error: kept, it would be stored again
   // by the next Enter, and the stored formula would stay out of the pane. The next turn shows
   // the worksheet as it now is.
-  if (shellState.inputState == KeepText) shellState.inputState = Normal;
+  if (!outcome.stopped && shellState.inputState == KeepText) shellState.inputState = Normal;
   // A turn whose work was stopped keeps the typed text to be run again, except a line that was
   // stored as a new formula or function before the stop, for the same reason.
-  if (reportWorkStop()) {
-    if (lastFormula != formulasBefore || definitionStored) shellState.inputState = Normal;
+  if (outcome.stopped) {
+    if (outcome.stored) shellState.inputState = Normal;
     panesBehind = true;
   }
 }
