@@ -139,8 +139,8 @@ bool worksheetChangedSinceSaved() {
   return now == 0 || now != savedDigest;
 }
 
-int saveDataFile(const char* name, LinkRule links) {
-  const char* shown = name ? name : "";
+int saveDataFile(const char* name, LinkRule links, const char* shownName) {
+  const char* shown = shownName ? shownName : name ? name : "";
   size_t size = 0;
   std::unique_ptr<uint8_t[]> buffer = encodedWorksheet(size);
   if (!buffer) return refuse(KeepText, Msg::DataWriteFailed, shown);

@@ -293,8 +293,8 @@ int refuseDamaged(const char* name, const char* reason) {
 
 }  // namespace
 
-int loadDataFile(const char* name) {
-  const char* shown = name ? name : "";
+int loadDataFile(const char* name, const char* shownName) {
+  const char* shown = shownName ? shownName : name ? name : "";
   int fd = openForReading(name);
   // The display's 100 % is what is free once the file is open, whether it opened or not.
   shellState.memoryBaseline = availableMemoryBytes();

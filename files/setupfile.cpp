@@ -41,8 +41,8 @@ void decodeSettings(ByteReader& r, Settings& s) {
 
 }  // namespace
 
-int saveSetupFile(const char* name, LinkRule links) {
-  const char* shown = name ? name : "";
+int saveSetupFile(const char* name, LinkRule links, const char* shownName) {
+  const char* shown = shownName ? shownName : name ? name : "";
   uint8_t bytes[SetupFileSize];
   ByteWriter w(bytes);
   encodeSettings(w, settings);
@@ -57,24 +57,25 @@ int saveSetupFile(const char* name, LinkRule links) {
   return refuse(KeepText, id, shown);
 }
 
-int loadSetupFile(const char* name) {
+int loadSetupFile(const char* name, const char* shownName) {
   if (!name || !*name) {
     setDefaultSettings(settings);
     return 1;
   }
+  const char* shown = shownName ? shownName : name;
   int fd = openForReading(name);
-  if (fd < 0) return refuse(KeepText, Msg::SetupLoadOpen, name);
+  if (fd < 0) return refuse(KeepText, Msg::SetupLoadOpen, shown);
   uint8_t bytes[SetupFileSize];
   long size = readUpTo(fd, bytes, sizeof bytes);
   closeFile(fd);
-  if (size < 0) return refuse(KeepText, Msg::SetupLoadOpen, name);
+  if (size < 0) return refuse(KeepText, Msg::SetupLoadOpen, shown);
   if (size < static_cast<long>(sizeof SetupMagic) ||
       std::memcmp(bytes, SetupMagic, sizeof SetupMagic) != 0) {
     reportMessage(Msg::NotSetupFile);  // a foreign or old file leaves inputState as it was
     return 0;
   }
   // A short file would leave some options cut in the middle, so none is taken from it.
-  if (size < static_cast<long>(SetupFileSize)) return refuse(KeepText, Msg::SetupTooShort, name);
+  if (size < static_cast<long>(SetupFileSize)) return refuse(KeepText, Msg::SetupTooShort, shown);
   if (parseVersionText(bytes + sizeof SetupMagic) < OldestReadableVersion) {
     reportMessage(Msg::SetupOldVersion);
     return 0;

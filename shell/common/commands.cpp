@@ -282,6 +282,18 @@ void copyFunction(const CommandLine& c) {
   copyToInputLine(c.line, c.capacity, used ? FunctionTable[n - 1].definitionText.get() : "");
 }
 
+// The path that the file name `name` of a command names, in `path`; false, after the
+// message, when the front end cannot spell it as a path.
+bool pathOfName(const char* name, std::string& path) {
+  if (!hooks.pathOfTypedName) {
+    path = name;
+    return true;
+  }
+  if (hooks.pathOfTypedName(name, path)) return true;
+  refuse(KeepText, Msg::UnknownSymbol);
+  return false;
+}
+
 // "demo": plays a demonstration script where the front end has a player.
 void startDemo(const CommandLine& c) {
   // "demo" alone plays the guided tour, the default script; otherwise the name starts after
@@ -290,7 +302,37 @@ void startDemo(const CommandLine& c) {
   const char* name = tour ? "demo.scr" : c.argument + 1;
   int (*start)(const char*) = tour && hooks.startTour ? hooks.startTour : hooks.startDemo;
   if (!start) return;
-  if (!start(name)) refuse(KeepText, Msg::DemoNotFound);
+  std::string path;
+  if (!pathOfName(name, path)) return;
+  if (!start(path.c_str())) refuse(KeepText, Msg::DemoNotFound);
+}
+
+// "save ": the worksheet to the named file.
+void saveNamed(const CommandLine& c) {
+  std::string path;
+  if (pathOfName(c.argument, path)) saveDataFile(path.c_str(), LinkRule::Follow, c.argument);
+}
+
+// "get ": the worksheet from the named file.
+void getNamed(const CommandLine& c) {
+  std::string path;
+  if (!pathOfName(c.argument, path)) return;
+  loadDataFile(path.c_str(), c.argument);
+  afterSettingsLoad();
+}
+
+// "saveset ": the options to the named file.
+void saveSettingsNamed(const CommandLine& c) {
+  std::string path;
+  if (pathOfName(c.argument, path)) saveSetupFile(path.c_str(), LinkRule::Follow, c.argument);
+}
+
+// "getset ": the options from the named file.
+void getSettingsNamed(const CommandLine& c) {
+  std::string path;
+  if (!pathOfName(c.argument, path)) return;
+  loadSetupFile(path.c_str(), c.argument);
+  afterSettingsLoad();
 }
 
 // "quit": saves both files, and ends the run only when both were written.
@@ -346,18 +388,10 @@ constexpr Command Commands[] = {
     {"quit", quit},
     {"nosave", [](const CommandLine&) { programEnding = true; }},
     {"restart", restart},
-    {"save ", [](const CommandLine& c) { saveDataFile(c.argument); }},
-    {"get ",
-     [](const CommandLine& c) {
-       loadDataFile(c.argument);
-       afterSettingsLoad();
-     }},
-    {"saveset ", [](const CommandLine& c) { saveSetupFile(c.argument); }},
-    {"getset ",
-     [](const CommandLine& c) {
-       loadSetupFile(c.argument);
-       afterSettingsLoad();
-     }},
+    {"save ", saveNamed},
+    {"get ", getNamed},
+    {"saveset ", saveSettingsNamed},
+    {"getset ", getSettingsNamed},
     {"getset",
      [](const CommandLine&) {
        loadSetupFile("");

@@ -1,6 +1,7 @@
 // The command interpreter: lines that begin with a command word are carried out here.
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // What a front end does for the commands that touch its screen; null entries do nothing.
@@ -15,6 +16,9 @@ struct ShellHooks {
   bool hasInputLine = false;
   // Opens the guided tour, script `name`, played for "demo" without a name; null: startDemo.
   int (*startTour)(const char* name) = nullptr;
+  // Spells a file name typed in a line as the path it names on the file system; false when
+  // it holds a character the path cannot be spelt with. Null: the name is the path as it is.
+  bool (*pathOfTypedName)(const char* name, std::string& path) = nullptr;
 };
 
 // Set by "quit" (after both saves succeeded) and "nosave": the front end ends the run.

@@ -23,6 +23,7 @@
 #include "shell/common/turn.h"
 #include "shell/tui/data_folder.h"
 #include "shell/tui/demo_player.h"
+#include "shell/tui/file_names.h"
 #include "shell/tui/info_screens.h"
 #include "shell/tui/key_codes.h"
 #include "shell/tui/keys.h"
@@ -130,6 +131,7 @@ void installTerminalHooks() {
   hooks.runGraph = runGraphCommand;
   hooks.startDemo = [](const char* name) { return startDemonstration(name); };
   hooks.startTour = startGuidedTour;
+  hooks.pathOfTypedName = typedNameToPath;
   hooks.hasInputLine = true;
   setShellHooks(hooks);
   // Esc or Ctrl-C stops a long recalculation, graph pass or integral.
