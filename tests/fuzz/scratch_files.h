@@ -1,5 +1,6 @@
-// Scratch files of the loader fuzzers: a folder of the run's own and the input written into it.
+// Scratch files of the fuzzers: a folder of the run's own and the input written into it.
 #pragma once
+#include <dirent.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -15,9 +16,22 @@ namespace scratch {
 inline std::string folderPath;
 inline std::vector<std::string> fileNames;
 
+// Removes every file in the scratch folder, whatever its name: an input that saves files
+// must not leave them for the next input to load.
+inline void emptyFolder() {
+  DIR* d = opendir(folderPath.c_str());
+  if (!d) return;
+  while (const dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") unlinkat(dirfd(d), name.c_str(), 0);
+  }
+  closedir(d);
+}
+
 // Removes the run's scratch files when the fuzzer ends normally.
 inline void removeAll() {
   for (const std::string& name : fileNames) unlink((folderPath + "/" + name).c_str());
+  emptyFolder();
   rmdir(folderPath.c_str());
 }
 
