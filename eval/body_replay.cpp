@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "eval/evaluator.h"
+#include "eval/work_budget.h"
+#include "mathlib/loop_steps.h"
 #include "store/state.h"
 
 namespace {
@@ -74,8 +76,10 @@ bool loadInputs(const BodySchedule& s, const double* values, double* slot) {
 }
 
 // Runs the steps of `s` over loaded slots; false as soon as a guard, a step's status or a
-// value leaves the recorded path.
-bool runSteps(const BodySchedule& s, double* slot, double& out) {
+// value leaves the recorded path. `libraryUnits` gets the work of its library calls, each
+// charged on its own as the rewriting loop charges it.
+bool runSteps(const BodySchedule& s, double* slot, double& out, uint64_t& libraryUnits) {
+  libraryUnits = 0;
   int& status = errno;
   status = 0;
   double* result = slot + FirstStepSlot;
@@ -83,7 +87,12 @@ bool runSteps(const BodySchedule& s, double* slot, double& out) {
   for (int i = 0, n = s.stepCount; i < n; ++i, ++step) {
     double v;
     switch (step->code) {
-      case ScheduleCode::Unary: v = step->unary(slot[step->a]); break;
+      case ScheduleCode::Unary: {
+        uint64_t before = librarySteps();
+        v = step->unary(slot[step->a]);
+        libraryUnits += libraryWork(librarySteps() - before);
+        break;
+      }
       case ScheduleCode::Add: v = slot[step->a] + slot[step->b]; break;
       case ScheduleCode::Sub: v = slot[step->a] - slot[step->b]; break;
       case ScheduleCode::Mul: v = slot[step->a] * slot[step->b]; break;
@@ -93,7 +102,12 @@ bool runSteps(const BodySchedule& s, double* slot, double& out) {
       case ScheduleCode::GuardFalse:
         if (slot[step->a] != 0) return false;
         continue;
-      default: v = applyScheduleStep(step->code, step->row, slot[step->a], slot[step->b], slot[step->c]); break;
+      default: {
+        uint64_t before = librarySteps();
+        v = applyScheduleStep(step->code, step->row, slot[step->a], slot[step->b], slot[step->c]);
+        libraryUnits += libraryWork(librarySteps() - before);
+        break;
+      }
     }
     if (status != 0 || !std::isfinite(v)) return false;
     result[i] = v;
@@ -104,8 +118,8 @@ bool runSteps(const BodySchedule& s, double* slot, double& out) {
 
 // Books a clean replay, its work included, as the rewriting loop would have left things;
 // false when it would have met a limit, so that it meets it itself.
-bool finishReplay(const BodySchedule& s, double value, double& out) {
-  if (!admitReplayedBodies(s.levels, s.bodies, s.work)) return false;
+bool finishReplay(const BodySchedule& s, double value, double& out, uint64_t libraryUnits) {
+  if (!admitReplayedBodies(s.levels, s.bodies, s.work + libraryUnits)) return false;
   lastTokenCount = 1;
   lastResult = value;
   out = value;
@@ -126,6 +140,7 @@ void lookUp(PreparedBody& body) {
 // The values of every step at every point of a run, one row per step. Only a run uses them
 // and nothing a run calls can start another, so one set serves.
 double runLanes[MaxScheduleSteps][PreparedRunLength];
+uint64_t runLibraryUnits[PreparedRunLength];  // the work of each point's library calls
 double runPoints[PreparedRunLength + 1];
 
 // Where the values of slot `k` are in a run: a row of runLanes or runPoints (stride 1), or
@@ -170,6 +185,7 @@ bool allFinite(const double* r, int m) {
 bool runAcross(PreparedBody& body, const BodySchedule& s, int m) {
   int& status = errno;
   status = 0;
+  for (int j = 0; j < m; ++j) runLibraryUnits[j] = 0;
   for (int i = 0; i < s.stepCount; ++i) {
     const ScheduleStep& step = s.steps[i];
     int sa, sb, sc;
@@ -186,13 +202,21 @@ bool runAcross(PreparedBody& body, const BodySchedule& s, int m) {
         continue;
       }
       case ScheduleCode::Unary:
-        for (int j = 0; j < m; ++j) r[j] = step.unary(a[j * sa]);
+        for (int j = 0; j < m; ++j) {
+          uint64_t before = librarySteps();
+          r[j] = step.unary(a[j * sa]);
+          runLibraryUnits[j] += libraryWork(librarySteps() - before);
+        }
         break;
       case ScheduleCode::Add: across(a, sa, b, sb, r, m, [](double x, double y) { return x + y; }); break;
       case ScheduleCode::Sub: across(a, sa, b, sb, r, m, [](double x, double y) { return x - y; }); break;
       case ScheduleCode::Mul: across(a, sa, b, sb, r, m, [](double x, double y) { return x * y; }); break;
       default:
-        for (int j = 0; j < m; ++j) r[j] = applyScheduleStep(step.code, step.row, a[j * sa], b[j * sb], c[j * sc]);
+        for (int j = 0; j < m; ++j) {
+          uint64_t before = librarySteps();
+          r[j] = applyScheduleStep(step.code, step.row, a[j * sa], b[j * sb], c[j * sc]);
+          runLibraryUnits[j] += libraryWork(librarySteps() - before);
+        }
         break;
     }
     if (status != 0 || !allFinite(r, m)) return false;
@@ -208,7 +232,9 @@ bool replayFunctionBody(int slot, const double* values, double& out) {
   const BodySchedule* s = scheduleFor(slot, values);
   double slots[ScheduleSlots];
   double value;
-  if (s == nullptr || !loadInputs(*s, values, slots) || !runSteps(*s, slots, value) || !finishReplay(*s, value, out)) {
+  uint64_t units;
+  if (s == nullptr || !loadInputs(*s, values, slots) || !runSteps(*s, slots, value, units) ||
+      !finishReplay(*s, value, out, units)) {
     errno = status;
     return false;
   }
@@ -248,7 +274,9 @@ int evaluatePreparedRun(PreparedBody& body, double x, double h, int count, doubl
   int k = s.resultSlot;
   int stride;
   const double* result = runOperand(body, static_cast<uint16_t>(k), stride);
-  if (admitReplayedRun(s.levels, s.bodies, s.work, m)) {  // the whole run in one booking
+  uint64_t libraryUnits = 0;
+  for (int j = 0; j < m; ++j) libraryUnits += runLibraryUnits[j];
+  if (admitReplayedRun(s.levels, s.bodies, s.work, m, libraryUnits)) {  // the whole run in one booking
     for (int j = 0; j < m; ++j) y[j] = result[j * stride];
     lastTokenCount = 1;
     lastResult = y[m - 1];
@@ -259,7 +287,7 @@ int evaluatePreparedRun(PreparedBody& body, double x, double h, int count, doubl
   int booked = 0;
   for (; booked < m; ++booked) {
     double v = result[booked * stride];
-    if (!finishReplay(s, v, y[booked])) break;
+    if (!finishReplay(s, v, y[booked], runLibraryUnits[booked])) break;
   }
   if (booked == 0) errno = status;
   if (booked == m) body.pause = 0;
@@ -273,7 +301,9 @@ bool evaluatePreparedBody(PreparedBody& body, double x, double& out) {
     int status = errno;
     body.slots[0] = x;
     double value;
-    if (runSteps(*body.schedule, body.slots, value) && finishReplay(*body.schedule, value, out)) return true;
+    uint64_t units;
+    if (runSteps(*body.schedule, body.slots, value, units) && finishReplay(*body.schedule, value, out, units))
+      return true;
     errno = status;
   }
   return evaluateFunctionBody(body.slot, body.values, out);

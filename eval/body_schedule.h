@@ -56,7 +56,7 @@ struct BodySchedule {
   uint16_t paramMask = 0;  // parameters the body reads, bit i for parameter i
   uint8_t levels = 1;      // nesting of body evaluations, 1 when the body calls no custom function
   int32_t bodies = 1;      // body evaluations the rewriting loop makes, this one included
-  uint32_t work = 1;       // units the rewriting loop charges: one a body and one a rule applied
+  uint32_t work = 1;  // units the rewriting loop charges: one a body, one a rule, its constant library calls
   std::array<int16_t, MaxScheduleVariables> variables{};
   std::array<double, MaxScheduleConstants> constants{};
   std::array<ScheduleStep, MaxScheduleSteps> steps{};

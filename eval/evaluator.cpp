@@ -11,6 +11,7 @@
 #include "eval/token_classes.h"
 #include "eval/work_budget.h"
 #include "mathlib/internal_rows.h"
+#include "mathlib/loop_steps.h"
 #include "mathlib/math_error.h"
 #include "mathlib/whole_numbers.h"
 #include "store/internal_functions.h"
@@ -146,8 +147,14 @@ struct Evaluation {
     result = callCustomFunction(slot, Values(a).v);
     return settle(result);
   }
+  // A library call is charged the loop steps it took; der and intg charge their bodies.
   static Rule internal(int number, const reduction::CallArguments<Token>& a, Token& result) {
+    uint64_t before = librarySteps();
     result = numberToken(callInternalFunction(number, Values(a).v));
+    if (number != InternalDer && number != InternalIntg) {
+      uint64_t units = libraryWork(librarySteps() - before);
+      if (units != 0 && !aborted && !chargeWork(units)) stopForTurnWork();
+    }
     return settle(result);
   }
   static Rule solve(int index, const reduction::CallArguments<Token>& a, Token& result) {
@@ -182,7 +189,7 @@ int operatorPrecedence(const Token* tokens, int position, int count) {
 bool evaluationAborted() { return aborted; }
 bool evaluationStoppedEarly() { return stoppedEarly; }
 
-bool admitReplayedBodies(int levels, int32_t bodies, uint32_t work) {
+bool admitReplayedBodies(int levels, int32_t bodies, uint64_t work) {
   if (depth + levels - 1 > MaxCallDepth) return false;
   if (depth == 0) {
     if (bodies - 1 > MaxBodyEvaluations || !chargeWorkWithin(work - 1)) return false;
@@ -194,17 +201,19 @@ bool admitReplayedBodies(int levels, int32_t bodies, uint32_t work) {
   return true;
 }
 
-bool admitReplayedRun(int levels, int32_t bodies, uint32_t work, int points) {
+bool admitReplayedRun(int levels, int32_t bodies, uint32_t work, int points, uint64_t libraryUnits) {
   if (depth + levels - 1 > MaxCallDepth) return false;
   if (depth == 0) {
-    if (bodies - 1 > MaxBodyEvaluations || !chargeWorkIfClear(static_cast<uint64_t>(work - 1) * points)) return false;
+    if (bodies - 1 > MaxBodyEvaluations ||
+        !chargeWorkIfClear(static_cast<uint64_t>(work - 1) * points + libraryUnits))
+      return false;
     startOwnCount(bodies);
     return true;
   }
   if (aborted) return false;
   int64_t all = static_cast<int64_t>(bodies) * points;
   if (bodyEvaluations + all > MaxBodyEvaluations) return false;
-  if (!chargeWorkIfClear(static_cast<uint64_t>(work) * static_cast<uint64_t>(points))) return false;
+  if (!chargeWorkIfClear(static_cast<uint64_t>(work) * static_cast<uint64_t>(points) + libraryUnits)) return false;
   bodyEvaluations += static_cast<int32_t>(all);
   return true;
 }

@@ -28,11 +28,12 @@ int operatorPrecedence(const Token* tokens, int position, int count);
 // of a top-level evaluation charges one less: the loop charges no unit for its own level).
 // False, with nothing booked, when the rewriting loop would have met its nesting, body or
 // work limit on the way, so that it can meet it itself.
-bool admitReplayedBodies(int levels, int32_t bodies, uint32_t work);
+bool admitReplayedBodies(int levels, int32_t bodies, uint64_t work);
 // Books `points` replays of one body at once, as many calls of admitReplayedBodies would,
 // when no limit and no poll of the turn's budget can fall among them; false, with nothing
-// booked, otherwise, so that they are booked one at a time.
-bool admitReplayedRun(int levels, int32_t bodies, uint32_t work, int points);
+// booked, otherwise, so that they are booked one at a time. `libraryUnits` is the work of the
+// library calls of all the points together, charged on top.
+bool admitReplayedRun(int levels, int32_t bodies, uint32_t work, int points, uint64_t libraryUnits);
 // True once a runaway nesting or work limit stopped the current top-level evaluation.
 bool evaluationAborted();
 // True when the last top-level evaluation ended in an early stop with a message.

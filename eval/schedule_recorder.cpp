@@ -8,6 +8,8 @@
 // or intg ends the recording, and the rewriting loop keeps such bodies.
 #include "eval/body_schedule.h"
 #include "eval/reduction_rules.h"
+#include "eval/work_budget.h"
+#include "mathlib/loop_steps.h"
 #include "store/internal_functions.h"
 
 namespace {
@@ -28,7 +30,7 @@ struct Recorder {
   BodySchedule& out;
   int levels = 1;
   int32_t bodies = 1;
-  uint64_t work = 0;  // a unit a body and a unit a rule applied, as the loop charges them
+  uint64_t work = 0;  // a unit a body and a rule applied, and its folded library calls, as the loop charges them
   bool variableUnknown = false;  // the recording ended at a variable with no value yet
 };
 
@@ -78,9 +80,12 @@ bool emitStep(Recorder& r, ScheduleCode code, int row, const SlotToken* const* o
     fixed = fixed && operands[i]->fixed;
   }
   clearMathError();
+  uint64_t before = librarySteps();
   double value = applyScheduleStep(code, row, v[0], v[1], v[2]);
   if (mathErrorPending() || !std::isfinite(value)) return false;
   if (fixed) {
+    // A folded library call is never made by a replay, but the loop makes it, and charges it.
+    r.work += libraryWork(librarySteps() - before);
     uint16_t slot;
     if (!constantSlot(r, value, slot)) return false;
     result = numberAt(slot, value, true);

@@ -39,6 +39,11 @@ bool reportWorkStop();
 // (a body evaluation with its reduction steps costs about 25 ns a unit), far more than a full
 // worksheet of integrals at the finest intgnum needs.
 inline constexpr uint64_t DefaultTurnWorkBudget = 100000000;
+// Loop steps of the library routines (series terms, factors, Newton steps) a unit stands for:
+// a step takes up to about 5 ns, a division in a chain of them.
+inline constexpr uint64_t LibraryStepsPerUnit = 4;
+// The units a library call that took `steps` loop steps is charged, the same on every path.
+inline constexpr uint64_t libraryWork(uint64_t steps) { return steps / LibraryStepsPerUnit; }
 // Units between two calls of the interrupt check.
 inline constexpr uint64_t WorkPollInterval = 4096;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "mathlib/loop_steps.h"
 #include "mathlib/math_error.h"
 #include "mathlib/special.h"
 
@@ -38,6 +39,7 @@ double cubeQuietUnderflow(double base) {
 double chi(double x, double df) {
   if (std::isnan(x) || std::isnan(df)) return failed();
   if (x < 0.0) return 0.0;
+  countLibrarySteps(LibraryCallSteps);
   double a = df / 2.0;
   double y = x / 2.0;
   double v = a * std::log(y) - logGamma(a + 1.0) - y;
@@ -48,6 +50,7 @@ double chi(double x, double df) {
   // and leave the rest to the normal approximation at the final shape.
   if (a > y || a < 25.0) {
     for (;;) {
+      countLibrarySteps(1);
       sum = sum + term;
       a = a + 1.0;
       if (1e7 * term <= sum) break;
@@ -61,6 +64,7 @@ double chi(double x, double df) {
     double b = 1.0 / y;
     sign = -1.0;
     do {
+      countLibrarySteps(1);
       term = term * d;
       d = d - b;
       a = a - 1.0;
@@ -103,6 +107,7 @@ double ichi(double p, double df) {
   int steps = 0;
   do {
     if (++steps > ChiNewtonLimit) return failed();
+    countLibrarySteps(LibraryCallSteps);
     double f = chi(x, df);
     if (mathErrorPending()) return NotANumber;
     double u = 2.0 * (p - f);
@@ -119,6 +124,7 @@ double ichi(double p, double df) {
 double fdis(double x, double df1, double df2) {
   if (std::isnan(x) || std::isnan(df1) || std::isnan(df2)) return failed();
   if (x <= 0.0) return 0.0;
+  countLibrarySteps(LibraryCallSteps);
   double k = 0.0;
   double r = df2 / df1;
   double u = r / x + 1.0;  // 1/z for z = df1 x / (df1 x + df2)
@@ -146,6 +152,7 @@ double fdis(double x, double df1, double df2) {
   // ends within about a thousand; a NaN ends it at once.
   int terms = 0;
   do {
+    countLibrarySteps(1);
     t = (b + a + k) * (t / w) / (a + 1.0 + k);
     sum = sum + t;
     k = k + 1.0;
@@ -165,6 +172,7 @@ double ifdis(double p, double df1, double df2) {
   if (mathErrorPending()) return NotANumber;
   // At most 20 Newton steps with a relative step; exp(E) is 1 / (x times the F density at x).
   for (int step = 0; step < 20; ++step) {
+    countLibrarySteps(LibraryCallSteps);
     double f = fdis(x, df1, df2);
     double e = std::log(r / x + 1.0) * df1 / 2.0 + lnB;
     e = std::log(x / r + 1.0) * df2 / 2.0 + e;

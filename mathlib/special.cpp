@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "mathlib/loop_steps.h"
 #include "mathlib/math_error.h"
 
 namespace {
@@ -76,6 +77,7 @@ double logGamma(double x) {
   // can only flip the sign of the infinite K, or make it 0 at a pole, so they are not multiplied.
   // Every turn either ends at x >= 7 or is one of those first 180 or so factors.
   while (x < 7.0) {
+    countLibrarySteps(1);
     k = k * x;
     x = x + 1.0;
     if (std::isinf(k)) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "mathlib/loop_steps.h"
 #include "mathlib/math_error.h"
 
 bool truncateToInt16(double x, int16_t& out) {
@@ -30,6 +31,7 @@ double factorial(double x) {
   int n;
   if (!magnitude(x, n)) return 0.0;
   double result = 1.0;
+  countLibrarySteps(static_cast<uint64_t>(n));
   while (n > 1) result *= n--;
   return result;
 }
@@ -38,6 +40,7 @@ double permutations(double nArg, double rArg) {
   int n, r;
   if (!magnitude(nArg, n) || !magnitude(rArg, r)) return 0.0;
   double result = 1.0;
+  countLibrarySteps(static_cast<uint64_t>(r));
   // Past the factor 0 the product stays 0: the negative factors beyond it would only give it
   // a minus sign.
   for (int k = n; k > n - r; --k) {
@@ -51,6 +54,7 @@ double combinations(double nArg, double rArg) {
   double result = permutations(nArg, rArg);
   int r;
   if (!magnitude(rArg, r)) return 0.0;
+  countLibrarySteps(static_cast<uint64_t>(r));
   for (; r > 1; --r) result /= r;
   return result;
 }

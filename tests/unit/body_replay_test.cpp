@@ -74,6 +74,8 @@ TEST_F(BodyReplayTest, CommonBodiesReplayAndEveryBodyMatchesTheLoop) {
       {"f(x) = sqrt(x)+ln(x)+log(x)+exp(-x)", 4, true},
       {"f(x) = norm(x, 1, 2)+chi(x, 3)+fact(x)+comb(x+4, 2)", 3, true},
       {"f(x) = pmt(1000, 0.01, x)+atanh(1/x)", 12, true},
+      {"f(x) = ifdis(0.9, x+3, x+5)+itdis(0.9, x+1)+ichi(0.9, x+1)+gamma(x)+perm(x+9, 4)", 2, true},
+      {"f(x) = x+ifdis(0.01, 1e12, 1e11)+ichi(0.9, 3)+comb(30, 15)", 2, true},
       {"f(x) = (((x)))", 5, true},
       {"f(x) = 42", 0, true},
       {"f(x) = der(1, x)", 1, false},
@@ -232,6 +234,30 @@ TEST_F(BodyReplayTest, ATurnBudgetStopsTheSameLinesBothWays) {
   // Some budgets stop a line and some do not, so both outcomes are compared.
   EXPECT_GT(stopped, 0);
   EXPECT_LT(stopped, 11);
+}
+
+TEST_F(BodyReplayTest, LibraryLoopsCostTheSameBothWaysSoABudgetStopsTheSameLines) {
+  // The loops of the library calls are charged call by call, in a body, in a run of an
+  // integral's points and in a constant the recording folds, so a budget that falls among
+  // them stops the same lines.
+  const std::vector<std::string> sheet = {
+      "f(x) = ichi(0.9, x+1)+ifdis(0.1, x+30, x+50)",
+      "c(x) = x+ifdis(0.01, 1e12, 1e11)",
+      "intgnum 20",
+      "i = intg(1, 0, 3)",
+      "j = c(1)+c(2)",
+      "k = intg(2, 0, 1)",
+  };
+  int stopped = 0;
+  for (uint64_t budget : {3000u, 20000u, 600000u, 1500000u, 5000000u, 100000000u}) {
+    SCOPED_TRACE(budget);
+    std::string reference = body_generator::runSheet(sheet, false, budget);
+    std::string replayed = body_generator::runSheet(sheet, true, budget);
+    EXPECT_EQ(replayed, reference);
+    stopped += reference.find("[117]") != std::string::npos;
+  }
+  EXPECT_GT(stopped, 0);
+  EXPECT_LT(stopped, 6);
 }
 
 TEST_F(BodyReplayTest, TheBatchScriptsLeaveTheSameSheetBothWays) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "eval/body_replay.h"
 #include "eval/calculus.h"
 #include "eval/recalc.h"
 #include "eval/work_budget.h"
@@ -113,6 +114,31 @@ TEST_F(WorkBudgetTest, TheDefaultBudgetLetsAFullSheetOfIntegralsAtTheFinestStepF
   EXPECT_NEAR(valueOf("i1"), 1.0 / 3 + 0.5 - 1, 1e-12);
   EXPECT_NEAR(valueOf("i199"), 1.0 / 3 + 0.5 - 1, 1e-12);
   EXPECT_LT(turnWorkSpent(), DefaultTurnWorkBudget / 2) << "room for bodies twice as long";
+}
+
+TEST_F(WorkBudgetTest, TheLoopsOfALibraryCallAreChargedSoAHeavyLineIsStopped) {
+  // Far out in its parameters the inverse F distribution sums over a million series terms;
+  // near its centre a few hundred.
+  runBatchTurn("a=ifdis(0.01,1e12,1e11)");
+  EXPECT_GT(turnWorkSpent(), 300000u);
+  runBatchTurn("b=ifdis(0.9,4,6)");
+  EXPECT_LT(turnWorkSpent(), 1000u);
+  EXPECT_NEAR(valueOf("b"), 3.18076283188214, 1e-12);
+  // A line that makes a thousand such heavy calls through an integral, replayed or not.
+  for (bool replay : {true, false}) {
+    SCOPED_TRACE(replay);
+    setBodyReplay(replay);
+    enter({"f(x)=ifdis(0.01,1e12+x,1e11)", "g(x)=intg(1,0,x)", "intgnum 1000"});
+    setTurnWorkBudget(3000000);  // room for a few of its calls
+    shownMessages.clear();
+    runBatchTurn("c=g(1)");
+    EXPECT_EQ(messageNumbers(), std::vector<int>{117});
+    EXPECT_FALSE(isKnown("c"));
+    EXPECT_LE(turnWorkSpent(), 3000000u + 1000000u) << "at most one call past the budget";
+    setTurnWorkBudget(DefaultTurnWorkBudget);
+    clearAll();
+  }
+  setBodyReplay(true);
 }
 
 TEST_F(WorkBudgetTest, TheDefaultBudgetEndsARunawaySheet) {
