@@ -53,8 +53,8 @@ bool runOnce(char* const argv[], double& cpu, long& peakKiB) {
 // so the run is started by time, which is small.
 long peakResidentKiB(char* const argv[]) {
   static std::string report = std::string(P_tmpdir) + "/qvn_bench_peak.txt";
-  std::string time = "/usr/bin/time", format = "-f", spec = "%M", output = "-o";
-  char* timed[16] = {time.data(), format.data(), spec.data(), output.data(), report.data()};
+  std::string time = "/usr/bin/time", format = "-f", peakField = "%M", output = "-o";
+  char* timed[16] = {time.data(), format.data(), peakField.data(), output.data(), report.data()};
   int n = 5;
   for (int i = 0; argv[i] && n < 15; ++i) timed[n++] = argv[i];
   timed[n] = nullptr;
