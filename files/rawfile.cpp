@@ -3,6 +3,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -148,6 +149,16 @@ void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 void closeFile(int fd) {
   if (fd >= 0) ::close(fd);
+}
+
+// Read from /proc/self/exe whenever asked: the callers keep what they need of it.
+std::string programFolder() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+  if (n <= 0 || n >= static_cast<ssize_t>(sizeof path)) return {};
+  std::string folder(path, static_cast<size_t>(n));
+  size_t slash = folder.rfind('/');
+  return slash == std::string::npos ? std::string() : folder.substr(0, slash);
 }
 
 long readUpTo(int fd, uint8_t* buf, size_t n) {

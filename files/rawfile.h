@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // Refused: the target is no regular file, is read-only, is a chain of links that never ends,
 // or is reached through a link that may not be followed (see replaceFile).
@@ -34,6 +35,9 @@ int openForReading(const char* name);
 void ignoreFileSizeSignal();
 // Closes a descriptor from openForReading.
 void closeFile(int fd);
+// The folder that holds the running program, its symbolic links resolved (the kernel's link to
+// the program gives its real path); empty when that path cannot be read.
+std::string programFolder();
 
 enum class ReadOutcome { Read, TooLarge, NoMemory, ReadFailed };
 

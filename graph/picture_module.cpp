@@ -3,25 +3,16 @@
 #include "graph/picture_module.h"
 
 #include <dlfcn.h>
-#include <limits.h>
 #include <unistd.h>
 
 #include <string>
+
+#include "files/rawfile.h"
 
 namespace {
 const char* explicitFile = nullptr;
 const PictureEncoder* loaded = nullptr;
 std::string failure;
-
-// The folder of the running program, its symbolic links resolved; empty when unknown.
-std::string programFolder() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path);
-  if (n <= 0 || n >= static_cast<ssize_t>(sizeof path)) return {};
-  std::string folder(path, static_cast<size_t>(n));
-  size_t slash = folder.rfind('/');
-  return slash == std::string::npos ? std::string() : folder.substr(0, slash);
-}
 
 // Loads `file`, which is there, and takes its encoder; false, with the reason kept, when it
 // cannot load (a drawing library it needs is missing) or is not of this build.

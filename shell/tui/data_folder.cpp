@@ -2,9 +2,6 @@
 // the installed data folder.
 #include "shell/tui/data_folder.h"
 
-#include <limits.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 
@@ -17,19 +14,12 @@ std::string& installedFolder() {
 }
 
 // ../share/qvn from the folder that holds the running program, so that an install unpacked or
-// moved anywhere finds its own files; the kernel's link gives the program's real path, its
-// symbolic links resolved. Empty when that path cannot be read.
+// moved anywhere finds its own files. Empty when the program's path cannot be read.
 std::string folderBesideProgram() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path);
-  if (n <= 0 || n >= static_cast<ssize_t>(sizeof path)) return {};
-  std::string folder(path, static_cast<size_t>(n));
+  std::string folder = programFolder();
   size_t slash = folder.rfind('/');
   if (slash == std::string::npos) return {};
-  folder.resize(slash);  // the folder of the program
-  slash = folder.rfind('/');
-  if (slash == std::string::npos) return {};
-  folder.resize(slash);  // the folder above it
+  folder.resize(slash);  // the folder above the program's
   return folder + "/share/qvn";
 }
 
