@@ -83,42 +83,43 @@ bool poleBetween(int slot, double x0, double y0, double x1, double y1) {
   return std::fabs(mid) > std::fabs(sameSide);
 }
 
-// Follows the function from the drawable sample (x, y) toward `toward` across which its sign
-// changes, halving the distance, until it leaves the picture between lo and hi (or the steps or
-// the `budget` of evaluations run out); the last point found on the side of `x`, or NaN.
-void towardPole(int slot, double x, double y, double toward, double lo, double hi, int& budget, double& outX,
-                double& outY) {
+// Halves the distance from the drawable sample at x toward `toward`, at most `steps` times or
+// until the `budget` of evaluations runs out: a point where the function gives a finite value
+// that `keeps` accepts becomes the last one found, and the search ends once `done` holds for it.
+// The last point found on the side of x, or NaN.
+template <typename Keeps, typename Done>
+void bisectToward(int slot, double x, double toward, int steps, int& budget, Keeps keeps, Done done,
+                  double& outX, double& outY) {
   outX = outY = NAN;
   double near = x, far = toward;
-  for (int k = 0; k < PoleSteps && budget > 0; ++k) {
+  for (int k = 0; k < steps && budget > 0; ++k) {
     double mid = (near + far) / 2;
     if (mid == near || mid == far) return;
     double v;
     --budget;
-    if (sample(slot, mid, v) && std::isfinite(v) && (v > 0) == (y > 0) && v != 0) {
+    if (sample(slot, mid, v) && std::isfinite(v) && keeps(v)) {
       near = mid, outX = mid, outY = v;
-      if (y > 0 ? v >= hi : v <= lo) return;
+      if (done(v)) return;
     } else {
       far = mid;
     }
   }
 }
 
-// Follows the function from the drawable sample at x toward the failed one at `toward`,
-// halving the distance, to the last point where it can still be drawn (or NaN).
+// Follows the function from the drawable sample (x, y) toward `toward` across which its sign
+// changes, until it leaves the picture between lo and hi.
+void towardPole(int slot, double x, double y, double toward, double lo, double hi, int& budget, double& outX,
+                double& outY) {
+  bisectToward(
+      slot, x, toward, PoleSteps, budget, [y](double v) { return (v > 0) == (y > 0) && v != 0; },
+      [y, lo, hi](double v) { return y > 0 ? v >= hi : v <= lo; }, outX, outY);
+}
+
+// Follows the function from the drawable sample at x toward the failed one at `toward`, to the
+// last point where it can still be drawn.
 void towardEdge(int slot, double x, double toward, int& budget, double& outX, double& outY) {
-  outX = outY = NAN;
-  double near = x, far = toward;
-  for (int k = 0; k < EdgeSteps && budget > 0; ++k) {
-    double mid = (near + far) / 2;
-    if (mid == near || mid == far) return;
-    double v;
-    --budget;
-    if (sample(slot, mid, v) && std::isfinite(v))
-      near = mid, outX = mid, outY = v;
-    else
-      far = mid;
-  }
+  bisectToward(
+      slot, x, toward, EdgeSteps, budget, [](double) { return true; }, [](double) { return false; }, outX, outY);
 }
 
 // Carries every piece that ends at a pole on to the edge of the picture, and every piece
