@@ -47,6 +47,25 @@ class HostileFilesTest : public EngineTest {
     std::sort(all.begin(), all.end());
     return all;
   }
+  // A sheet of 150 lines, whose data file and report are far larger than 4 KiB.
+  static void enterLargeSheet() {
+    for (int i = 0; i < 150; ++i) runBatchTurn(("v" + std::to_string(i) + " = " + std::to_string(i) + "*2+1").c_str());
+  }
+  // Runs `write` (a save or a report) under a file-size limit of 4 KiB, with a write beyond it
+  // failing instead of ending the test, and the messages before it cleared; what it returned.
+  template <typename Write>
+  static int underSmallFileSizeLimit(Write write) {
+    ignoreFileSizeSignal();
+    rlimit before;
+    EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    shownMessages.clear();
+    int result = write();
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+    return result;
+  }
   fs::path dir, old;
 };
 
@@ -201,18 +220,9 @@ TEST_F(HostileFilesTest, AHardLinkIsSplitByASave) {
 }
 
 TEST_F(HostileFilesTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
-  for (int i = 0; i < 150; ++i) runBatchTurn(("v" + std::to_string(i) + " = " + std::to_string(i) + "*2+1").c_str());
+  enterLargeSheet();
   write("sheet.dat", "old contents");
-  ignoreFileSizeSignal();
-  rlimit before;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit small = before;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  shownMessages.clear();
-  int saved = saveDataFile("sheet.dat");
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
-  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(underSmallFileSizeLimit([] { return saveDataFile("sheet.dat"); }), 0);
   EXPECT_EQ(messageNumbers(), std::vector<int>{512});
   EXPECT_EQ(contents("sheet.dat"), "old contents");
   EXPECT_EQ(names(), std::vector<std::string>{"sheet.dat"}) << "the temporary file is removed";
@@ -222,18 +232,9 @@ TEST_F(HostileFilesTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
 // F10 replaces a plain prn whole, as saves replace their files: a report cut by the file-size
 // limit leaves the old one, and no temporary file.
 TEST_F(HostileFilesTest, AReportBeyondTheFileSizeLimitKeepsTheOldReport) {
-  for (int i = 0; i < 150; ++i) runBatchTurn(("v" + std::to_string(i) + " = " + std::to_string(i) + "*2+1").c_str());
+  enterLargeSheet();
   write("prn", "the old report");
-  ignoreFileSizeSignal();
-  rlimit before;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit small = before;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  shownMessages.clear();
-  int printed = printReport("prn");
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
-  EXPECT_EQ(printed, 0);
+  EXPECT_EQ(underSmallFileSizeLimit([] { return printReport("prn"); }), 0);
   EXPECT_EQ(messageNumbers(), std::vector<int>{565});
   EXPECT_EQ(contents("prn"), "the old report");
   EXPECT_EQ(names(), std::vector<std::string>{"prn"}) << "the temporary file is removed";
