@@ -35,6 +35,21 @@ class BodyReplayTest : public EngineTest {
     runBatchTurn(line.c_str());
     return FunctionTable[body_generator::GeneratedSlot].name[0] != '\0';
   }
+  // Runs `sheet` on both paths under each budget and compares what the turns showed; some
+  // budgets must stop a line and some must not, so that both outcomes are compared.
+  static void expectSameOutcomesUnderBudgets(const std::vector<std::string>& sheet,
+                                             const std::vector<uint64_t>& budgets) {
+    size_t stopped = 0;
+    for (uint64_t budget : budgets) {
+      SCOPED_TRACE(budget);
+      std::string reference = body_generator::runSheet(sheet, false, budget);
+      std::string replayed = body_generator::runSheet(sheet, true, budget);
+      EXPECT_EQ(replayed, reference);
+      stopped += reference.find("[117]") != std::string::npos;
+    }
+    EXPECT_GT(stopped, 0u);
+    EXPECT_LT(stopped, budgets.size());
+  }
   // Compares both paths for the body of `slot` at `x` (every other parameter 0.5).
   static void expectSamePaths(int slot, double x) {
     double values[MaxParams] = {x, 0.5};
@@ -223,17 +238,7 @@ TEST_F(BodyReplayTest, ATurnBudgetStopsTheSameLinesBothWays) {
       "k = intg(3, 0, 2)",
       "m = intg(4, -1, 1)+n(2)",
   };
-  int stopped = 0;
-  for (uint64_t budget : {1000u, 3000u, 4000u, 4600u, 5000u, 6000u, 7000u, 9000u, 12000u, 20000u, 40000u}) {
-    SCOPED_TRACE(budget);
-    std::string reference = body_generator::runSheet(sheet, false, budget);
-    std::string replayed = body_generator::runSheet(sheet, true, budget);
-    EXPECT_EQ(replayed, reference);
-    stopped += reference.find("[117]") != std::string::npos;
-  }
-  // Some budgets stop a line and some do not, so both outcomes are compared.
-  EXPECT_GT(stopped, 0);
-  EXPECT_LT(stopped, 11);
+  expectSameOutcomesUnderBudgets(sheet, {1000, 3000, 4000, 4600, 5000, 6000, 7000, 9000, 12000, 20000, 40000});
 }
 
 TEST_F(BodyReplayTest, LibraryLoopsCostTheSameBothWaysSoABudgetStopsTheSameLines) {
@@ -248,16 +253,7 @@ TEST_F(BodyReplayTest, LibraryLoopsCostTheSameBothWaysSoABudgetStopsTheSameLines
       "j = c(1)+c(2)",
       "k = intg(2, 0, 1)",
   };
-  int stopped = 0;
-  for (uint64_t budget : {3000u, 20000u, 600000u, 1500000u, 5000000u, 100000000u}) {
-    SCOPED_TRACE(budget);
-    std::string reference = body_generator::runSheet(sheet, false, budget);
-    std::string replayed = body_generator::runSheet(sheet, true, budget);
-    EXPECT_EQ(replayed, reference);
-    stopped += reference.find("[117]") != std::string::npos;
-  }
-  EXPECT_GT(stopped, 0);
-  EXPECT_LT(stopped, 6);
+  expectSameOutcomesUnderBudgets(sheet, {3000, 20000, 600000, 1500000, 5000000, 100000000});
 }
 
 TEST_F(BodyReplayTest, TheBatchScriptsLeaveTheSameSheetBothWays) {
