@@ -320,6 +320,19 @@ TEST_F(DemoTest, PlayedUpScrollsTheFormulaPane) {
 // Whether the demonstration box stands on the screen waiting for its key.
 bool boxWaits(const HeadlessScreen& s) { return s.text(13, 38, 13) == "Press any key"; }
 
+// Answers the tour's keys: Esc at box `stopAt` (never, for 0), any other key at the other boxes,
+// and F4 once the tour is over; `seen` counts the boxes met.
+void escAtBox(HeadlessScreen& term, int stopAt, int& seen) {
+  term.onRead = [&term, stopAt, &seen] {
+    if (shellState.demoRunning && boxWaits(term)) {
+      ++seen;
+      term.keys.push_back(seen == stopAt ? KeyEsc : 'k');
+    } else {
+      term.keys.push_back(shellState.demoRunning ? 'k' : KeyF4);
+    }
+  };
+}
+
 // The tour shipped in data/demo.scr plays to its end marker without provoking a message.
 TEST_F(DemoTest, ShippedTourPlaysToTheEndWithoutAMessage) {
   resetGraphSettings();
@@ -362,14 +375,7 @@ TEST_F(DemoTest, ShippedTourStopsAtEveryBox) {
     SetUp();
     ASSERT_EQ(startDemonstration(QVN_SOURCE_DIR "/data/demo.scr"), 1);
     int seen = 0;
-    term->onRead = [&] {
-      if (shellState.demoRunning && boxWaits(*term)) {
-        ++seen;
-        term->keys.push_back(seen == stopAt ? KeyEsc : 'k');
-      } else {
-        term->keys.push_back(shellState.demoRunning ? 'k' : KeyF4);
-      }
-    };
+    escAtBox(*term, stopAt, seen);
     int lastBefore = -2;
     for (int i = 0; i < 100 && shellState.demoRunning; ++i) {
       lastBefore = lastFormula;
@@ -412,14 +418,7 @@ TEST_F(DemoTest, TheGuidedTourGivesTheUsersWorksheetBack) {
     ASSERT_EQ(shellState.demoRunning, 1);
     EXPECT_EQ(lastFormula, -1) << "the tour starts on an empty worksheet";
     int seen = 0;
-    term->onRead = [&] {
-      if (shellState.demoRunning && boxWaits(*term)) {
-        ++seen;
-        term->keys.push_back(seen == stopAt ? KeyEsc : 'k');
-      } else {
-        term->keys.push_back(shellState.demoRunning ? 'k' : KeyF4);
-      }
-    };
+    escAtBox(*term, stopAt, seen);
     for (int i = 0; i < 100 && shellState.demoRunning; ++i) runTurn(buffer);
     ASSERT_EQ(shellState.demoRunning, 0);
     turn({});  // the turn that gives the worksheet back, then an F4 that does nothing
