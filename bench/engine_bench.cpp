@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "bench/quiet_sheet.h"
 #include "eval/evaluator.h"
 #include "eval/recalc.h"
 #include "eval/work_budget.h"
@@ -18,18 +19,10 @@
 
 namespace {
 
-int silentSink(int, int, const char*) { return 'y'; }
-
-void startEmpty() {
-  resetProcessState();
-  setMessageSink(silentSink);
-  clearAll();
-}
-
 // 200 lines where line k uses the variable of line k + 1, so each pass finds one more value;
 // the last line is a constant, valued once when entered.
 void BM_RecalculateReverseChain(benchmark::State& state) {
-  startEmpty();
+  quiet_sheet::start();
   char line[64];
   for (int k = 0; k < MaxFormulas; ++k) {
     if (k + 1 < MaxFormulas)
@@ -50,7 +43,7 @@ BENCHMARK(BM_RecalculateReverseChain)->Unit(benchmark::kMillisecond);
 
 // One evaluation of a 60-token expression with calls, powers and comparisons.
 void BM_Evaluate60Tokens(benchmark::State& state) {
-  startEmpty();
+  quiet_sheet::start();
   const char* text = "(1+2)*3-4/5+sqrt(16)^2-sin(0.5)*cos(0.5)+if(3>2,7,8)*2-abs(-3)+(((1)))+6%4-2^3^2+1";
   parseInputLine(text);
   const Formula& f = FormulaTable[0];
@@ -65,7 +58,7 @@ BENCHMARK(BM_Evaluate60Tokens)->Unit(benchmark::kMicrosecond);
 
 // The worked example of the solve call: sq(x) = x*x solved for 2 from 1.
 void BM_SolveWorkedExample(benchmark::State& state) {
-  startEmpty();
+  quiet_sheet::start();
   parseInputLine("sq(x) = x*x");
   parseInputLine("r = sq({2,1})");
   const Formula& f = FormulaTable[0];
@@ -81,7 +74,7 @@ BENCHMARK(BM_SolveWorkedExample)->Unit(benchmark::kMicrosecond);
 // The worst turn a worksheet can cause: 190 lines whose function became an exponential
 // recursion, each line stopped by its own cap until the turn's work budget ends the turn.
 void BM_RunawayTurn(benchmark::State& state) {
-  startEmpty();
+  quiet_sheet::start();
   runBatchTurn("f(x)=x");
   runBatchTurn("z=0");
   char line[64];

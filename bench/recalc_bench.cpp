@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "bench/quiet_sheet.h"
 #include "eval/recalc.h"
 #include "eval/work_budget.h"
 #include "shell/common/turn.h"
@@ -12,13 +13,9 @@
 
 namespace {
 
-int silentSink(int, int, const char*) { return 'y'; }
-
 // An empty worksheet with the constant c = 2, whose messages go nowhere.
 void startSheet() {
-  resetProcessState();
-  setMessageSink(silentSink);
-  clearAll();
+  quiet_sheet::start();
   runBatchTurn("c = 2");
 }
 

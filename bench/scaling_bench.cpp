@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "bench/quiet_sheet.h"
 #include "eval/recalc.h"
 #include "eval/work_budget.h"
 #include "shell/common/turn.h"
@@ -11,14 +12,6 @@
 #include "store/tables.h"
 
 namespace {
-
-int silentSink(int, int, const char*) { return 'y'; }
-
-void startSheet() {
-  resetProcessState();
-  setMessageSink(silentSink);
-  clearAll();
-}
 
 // Evaluates the sheet's only line as a recalculation does, once per iteration, and checks
 // that it came to a value.
@@ -33,7 +26,7 @@ void measureLine(benchmark::State& state, const char* variable) {
 
 // One integral of x*x*sin(x) over [0, 3] at intgnum intervals, from the worksheet.
 void BM_IntegralByIntervals(benchmark::State& state) {
-  startSheet();
+  quiet_sheet::start();
   runBatchTurn("f(x) = x*x*sin(x)");
   runBatchTurn("a = 0");
   char option[32];
@@ -49,7 +42,7 @@ BENCHMARK(BM_IntegralByIntervals)->Arg(100)->Arg(1000)->Arg(10000)->Arg(32766)->
 // custom functions, each calling the one before: f1(x) = x*x+1, fk(x) = f(k-1)(x)+1.
 void BM_IntegralByNesting(benchmark::State& state) {
   int depth = static_cast<int>(state.range(0));
-  startSheet();
+  quiet_sheet::start();
   char line[64];
   for (int k = 1; k <= depth; ++k) {
     if (k == 1)

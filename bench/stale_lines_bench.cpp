@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/quiet_sheet.h"
 #include "shell/common/turn.h"
 #include "store/messages.h"
 #include "store/state.h"
@@ -12,13 +13,10 @@
 
 namespace {
 
-int silentSink(int, int, const char*) { return 'y'; }
-
 // 20 functions, each calling the one before; 100 constant lines over them and their der and
 // intg, and 100 dependent lines over the constants' variables.
 void fillSheet() {
-  resetProcessState();
-  setMessageSink(silentSink);
+  quiet_sheet::start();
   runBatchTurn("g1(x)=x*2+1");
   for (int i = 2; i <= 20; ++i) {
     std::string n = std::to_string(i), p = std::to_string(i - 1);
