@@ -27,6 +27,9 @@ import sys
 
 from mpmath import mp, mpf
 
+# The true distribution functions are those the grid of reference values is made with.
+from make_reference_values import chi as chi_true, fdis as fdis_true, tdis as tdis_true
+
 DIGITS = 50
 SEED = 20261220
 SAMPLE_ROWS = 40  # random rows per routine kept for the test, besides the worst ones
@@ -82,21 +85,6 @@ def log_uniform(rng, lo, hi):
 
 # True values. Each takes the arguments as doubles and the program's own value (a start for the
 # inverses, which are found by a bracketed root search on the true distribution function).
-
-def chi_true(x, df):
-    return mp.gammainc(mpf(df) / 2, 0, mpf(x) / 2, regularized=True)
-
-
-def fdis_true(x, df1, df2):
-    x, df1, df2 = mpf(x), mpf(df1), mpf(df2)
-    return mp.betainc(df1 / 2, df2 / 2, 0, df1 * x / (df1 * x + df2), regularized=True)
-
-
-def tdis_true(x, df):
-    x, df = mpf(x), mpf(df)
-    tail = mp.betainc(df / 2, mpf(1) / 2, 0, df / (df + x * x), regularized=True) / 2
-    return 1 - tail if x >= 0 else tail
-
 
 def invert(f, p, start, positive):
     """The x with f(x) = p for an increasing f, searched from `start` (the program's value):
